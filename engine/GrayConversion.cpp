@@ -1,0 +1,237 @@
+#include "engine/GrayConversion.h"
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace kvindo {
+
+namespace {
+
+constexpr int CubeLevels = 6;
+constexpr int CubeStep = 51;
+constexpr int CubeEntries = CubeLevels * CubeLevels * CubeLevels; // 216
+constexpr int VgaFirst = CubeEntries;                              // 216
+constexpr int VgaCount = 8;
+constexpr int GrayFirst = VgaFirst + VgaCount;                     // 224
+constexpr int GrayCount = 32;
+
+// The VGA colours that the cube lacks: the half-intensity colours and the
+// two VGA grays.
+constexpr Colour VgaExtras[VgaCount] = {
+    makeColour(128, 0, 0),   makeColour(0, 128, 0),   makeColour(128, 128, 0),   makeColour(0, 0, 128),
+    makeColour(128, 0, 128), makeColour(0, 128, 128), makeColour(192, 192, 192), makeColour(128, 128, 128),
+};
+
+// Fill grays at 2 + 8k: none coincides with a cube or VGA gray, and no gray
+// level is further than 4 from an entry.
+constexpr std::uint32_t fillGray(int k) { return 2u + 8u * static_cast<std::uint32_t>(k); }
+
+std::array<Colour, 256> buildPalette()
+{
+    std::array<Colour, 256> p{};
+    for (int r = 0; r < CubeLevels; ++r)
+        for (int g = 0; g < CubeLevels; ++g)
+            for (int b = 0; b < CubeLevels; ++b)
+                p[static_cast<std::size_t>(36 * r + 6 * g + b)] = makeColour(
+                    static_cast<std::uint32_t>(r * CubeStep), static_cast<std::uint32_t>(g * CubeStep),
+                    static_cast<std::uint32_t>(b * CubeStep));
+    for (int i = 0; i < VgaCount; ++i)
+        p[static_cast<std::size_t>(VgaFirst + i)] = VgaExtras[i];
+    for (int k = 0; k < GrayCount; ++k)
+        p[static_cast<std::size_t>(GrayFirst + k)] = grayColour(fillGray(k));
+    return p;
+}
+
+constexpr int sq(int v) { return v * v; }
+
+// The full table colour -> final gray, built once. The nearest entry is
+// found in index order (cube, VGA, fill grays) with strict comparisons, so
+// ties go to the lowest index as a direct search would give. The cube's
+// nearest entry is separable by channel; the nearest fill gray depends only
+// on R + G + B.
+std::unique_ptr<std::uint8_t[]> buildGrayTable()
+{
+    const auto& palette = HalftonePalette();
+    int cubeIndex[256];
+    int cubeError[256];
+    for (int v = 0; v < 256; ++v) {
+        const int level = (v + CubeStep / 2) / CubeStep; // no ties: 51 is odd
+        cubeIndex[v] = level;
+        cubeError[v] = sq(v - level * CubeStep);
+    }
+    // Nearest fill gray by channel sum; a sum exactly between two grays goes
+    // to the lower one (lower index).
+    int grayForSum[766];
+    for (int s = 0; s <= 765; ++s) {
+        int best = 0;
+        for (int k = 1; k < GrayCount; ++k)
+            if (std::abs(3 * static_cast<int>(fillGray(k)) - s) < std::abs(3 * static_cast<int>(fillGray(best)) - s))
+                best = k;
+        grayForSum[s] = static_cast<int>(fillGray(best));
+    }
+    std::uint8_t cubeGray[CubeEntries];
+    for (int i = 0; i < CubeEntries; ++i)
+        cubeGray[i] = GrayLevel(palette[static_cast<std::size_t>(i)]);
+    std::uint8_t vgaGray[VgaCount];
+    int vr[VgaCount], vg[VgaCount], vb[VgaCount];
+    for (int i = 0; i < VgaCount; ++i) {
+        vgaGray[i] = GrayLevel(VgaExtras[i]);
+        vr[i] = static_cast<int>(redOf(VgaExtras[i]));
+        vg[i] = static_cast<int>(greenOf(VgaExtras[i]));
+        vb[i] = static_cast<int>(blueOf(VgaExtras[i]));
+    }
+
+    auto table = std::make_unique<std::uint8_t[]>(std::size_t{1} << 24);
+    for (int r = 0; r < 256; ++r) {
+        for (int g = 0; g < 256; ++g) {
+            std::uint8_t* out = table.get() + ((static_cast<std::size_t>(r) << 16) | (static_cast<std::size_t>(g) << 8));
+            int vgaPartial[VgaCount];
+            for (int i = 0; i < VgaCount; ++i)
+                vgaPartial[i] = sq(r - vr[i]) + sq(g - vg[i]);
+            const int cubeRg = cubeError[r] + cubeError[g];
+            const int cubeBase = 36 * cubeIndex[r] + 6 * cubeIndex[g];
+            for (int b = 0; b < 256; ++b) {
+                int bestDistance = cubeRg + cubeError[b];
+                std::uint8_t bestGray = cubeGray[cubeBase + cubeIndex[b]];
+                for (int i = 0; i < VgaCount; ++i) {
+                    const int d = vgaPartial[i] + sq(b - vb[i]);
+                    if (d < bestDistance) {
+                        bestDistance = d;
+                        bestGray = vgaGray[i];
+                    }
+                }
+                const int v = grayForSum[r + g + b];
+                const int d = sq(r - v) + sq(g - v) + sq(b - v);
+                if (d < bestDistance)
+                    bestGray = static_cast<std::uint8_t>(v);
+                out[b] = bestGray;
+            }
+        }
+    }
+    return table;
+}
+
+const std::uint8_t* grayTable()
+{
+    static std::once_flag once;
+    static std::unique_ptr<std::uint8_t[]> table;
+    std::call_once(once, [] { table = buildGrayTable(); });
+    return table.get();
+}
+
+inline std::uint8_t lookup(const std::uint8_t* table, std::uint32_t r, std::uint32_t g, std::uint32_t b) noexcept
+{
+    return table[(r << 16) | (g << 8) | b];
+}
+
+// Gray values of the 65536 possible pixels of a 15- or 16-bit image.
+std::vector<std::uint8_t> packedGrayMap(const std::uint8_t* table, bool is565)
+{
+    std::vector<std::uint8_t> map(65536);
+    for (std::uint32_t v = 0; v < 65536; ++v) {
+        const Colour c = is565
+            ? makeColour(expand5((v >> 11) & 31), expand6((v >> 5) & 63), expand5(v & 31))
+            : makeColour(expand5((v >> 10) & 31), expand5((v >> 5) & 31), expand5(v & 31));
+        map[v] = lookup(table, redOf(c), greenOf(c), blueOf(c));
+    }
+    return map;
+}
+
+} // namespace
+
+const std::array<Colour, 256>& HalftonePalette()
+{
+    static const std::array<Colour, 256> palette = buildPalette();
+    return palette;
+}
+
+std::uint8_t nearestHalftoneIndex(Colour c) noexcept
+{
+    const auto& palette = HalftonePalette();
+    std::uint8_t best = 0;
+    int bestDistance = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        const Colour p = palette[static_cast<std::size_t>(i)];
+        const int d = sq(static_cast<int>(redOf(c)) - static_cast<int>(redOf(p)))
+            + sq(static_cast<int>(greenOf(c)) - static_cast<int>(greenOf(p)))
+            + sq(static_cast<int>(blueOf(c)) - static_cast<int>(blueOf(p)));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<std::uint8_t>(i);
+        }
+    }
+    return best;
+}
+
+std::uint8_t halftoneGray(Colour c) noexcept
+{
+    return lookup(grayTable(), redOf(c), greenOf(c), blueOf(c));
+}
+
+void ToGrayPalette(Image& image)
+{
+    if (image.isGray())
+        return;
+    Image out = Image::gray(image.width(), image.height());
+    const int w = image.width();
+    const int h = image.height();
+    switch (image.format()) {
+    case PixelFormat::Indexed8:
+    case PixelFormat::Indexed1:
+    case PixelFormat::Indexed4: {
+        // An 8-bit image keeps its table through the halftone step; 1- and
+        // 4-bit images have their table colours reduced to the halftone
+        // palette. Either way each index maps to one gray.
+        std::uint8_t map[256];
+        const auto& table = image.colourTable();
+        for (std::size_t i = 0; i < 256; ++i) {
+            const Colour c = i < table.size() ? table[i] : Black;
+            map[i] = image.format() == PixelFormat::Indexed8 ? GrayLevel(c) : halftoneGray(c);
+        }
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = image.row(y);
+            std::uint8_t* o = out.row(y);
+            for (int x = 0; x < w; ++x)
+                o[x] = map[in[x]];
+        }
+        break;
+    }
+    case PixelFormat::Rgb24: {
+        const std::uint8_t* table = grayTable();
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = image.row(y);
+            std::uint8_t* o = out.row(y);
+            for (int x = 0; x < w; ++x, in += 3)
+                o[x] = lookup(table, in[0], in[1], in[2]);
+        }
+        break;
+    }
+    case PixelFormat::Rgb32: {
+        const std::uint8_t* table = grayTable();
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = image.row(y);
+            std::uint8_t* o = out.row(y);
+            for (int x = 0; x < w; ++x, in += 4)
+                o[x] = lookup(table, in[0], in[1], in[2]);
+        }
+        break;
+    }
+    case PixelFormat::Rgb555:
+    case PixelFormat::Rgb565: {
+        const auto map = packedGrayMap(grayTable(), image.format() == PixelFormat::Rgb565);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = image.row(y);
+            std::uint8_t* o = out.row(y);
+            for (int x = 0; x < w; ++x, in += 2)
+                o[x] = map[static_cast<std::size_t>(in[0] | (in[1] << 8))];
+        }
+        break;
+    }
+    }
+    image = std::move(out);
+}
+
+} // namespace kvindo

@@ -88,25 +88,38 @@ std::unique_ptr<std::uint8_t[]> buildGrayTable()
     for (int r = 0; r < 256; ++r) {
         for (int g = 0; g < 256; ++g) {
             std::uint8_t* out = table.get() + ((static_cast<std::size_t>(r) << 16) | (static_cast<std::size_t>(g) << 8));
-            int vgaPartial[VgaCount];
-            for (int i = 0; i < VgaCount; ++i)
-                vgaPartial[i] = sq(r - vr[i]) + sq(g - vg[i]);
+            // A candidate whose red and green part alone exceeds the cube's
+            // worst case for this red and green can never win: skip it.
             const int cubeRg = cubeError[r] + cubeError[g];
+            const int worstCube = cubeRg + sq(CubeStep / 2);
+            int active[VgaCount];
+            int activeCount = 0;
+            int vgaPartial[VgaCount];
+            for (int i = 0; i < VgaCount; ++i) {
+                vgaPartial[i] = sq(r - vr[i]) + sq(g - vg[i]);
+                if (vgaPartial[i] <= worstCube)
+                    active[activeCount++] = i;
+            }
+            // (r - v)^2 + (g - v)^2 is at least (r - g)^2 / 2 for any gray v.
+            const bool grayActive = sq(r - g) <= 2 * worstCube;
             const int cubeBase = 36 * cubeIndex[r] + 6 * cubeIndex[g];
             for (int b = 0; b < 256; ++b) {
                 int bestDistance = cubeRg + cubeError[b];
                 std::uint8_t bestGray = cubeGray[cubeBase + cubeIndex[b]];
-                for (int i = 0; i < VgaCount; ++i) {
+                for (int k = 0; k < activeCount; ++k) {
+                    const int i = active[k];
                     const int d = vgaPartial[i] + sq(b - vb[i]);
                     if (d < bestDistance) {
                         bestDistance = d;
                         bestGray = vgaGray[i];
                     }
                 }
-                const int v = grayForSum[r + g + b];
-                const int d = sq(r - v) + sq(g - v) + sq(b - v);
-                if (d < bestDistance)
-                    bestGray = static_cast<std::uint8_t>(v);
+                if (grayActive) {
+                    const int v = grayForSum[r + g + b];
+                    const int d = sq(r - v) + sq(g - v) + sq(b - v);
+                    if (d < bestDistance)
+                        bestGray = static_cast<std::uint8_t>(v);
+                }
                 out[b] = bestGray;
             }
         }

@@ -188,6 +188,13 @@ void ToGrayPalette(Image& image)
 {
     if (image.isGray())
         return;
+    image = GrayCopy(image);
+}
+
+Image GrayCopy(const Image& image)
+{
+    if (image.isGray())
+        return image;
     Image out = Image::gray(image.width(), image.height());
     const int w = image.width();
     const int h = image.height();
@@ -244,7 +251,7 @@ void ToGrayPalette(Image& image)
         break;
     }
     }
-    image = std::move(out);
+    return out;
 }
 
 } // namespace kvindo

@@ -30,4 +30,7 @@ namespace kvindo {
 // is first reduced to the halftone palette.
 void ToGrayPalette(Image& image);
 
+// What ToGrayPalette makes of an exact copy of the image, without the copy.
+[[nodiscard]] Image GrayCopy(const Image& image);
+
 } // namespace kvindo

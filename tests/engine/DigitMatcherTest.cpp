@@ -1,5 +1,6 @@
 #include "TestGlyphSheet.h"
 
+#include "engine/BuiltinEtalon.h"
 #include "engine/DigitMatcher.h"
 #include "engine/RectCopy.h"
 #include "engine/ReferenceGlyphs.h"
@@ -7,11 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -65,22 +62,6 @@ DigitMatch referenceMatch(const Image& sheet, const Image& cell)
 }
 
 // The real sheet, when it has been made: 314 x 40 gray bytes row by row.
-std::optional<Image> realSheet()
-{
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../resources/etalon.gray";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (bytes.size() != 314u * 40u)
-        return std::nullopt;
-    Image sheet = Image::gray(314, 40);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 314; ++x)
-            sheet.row(y)[x] = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(y) * 314 + x]);
-    return sheet;
-}
-
 } // namespace
 
 TEST(ReferenceGlyphs, PreparesEachBoxOneColumnAndRowLarger)
@@ -222,12 +203,9 @@ TEST(MatchDigit, RefusesGlyphsThatWereNeverPrepared)
     EXPECT_THROW((void)MatchDigit(ReferenceGlyphs{}, uniformCell(5, 5, 0)), std::logic_error);
 }
 
-TEST(MatchDigit, RealSheetReadsItsOwnGlyphs)
+TEST(MatchDigit, BuiltinSheetReadsItsOwnGlyphs)
 {
-    const auto sheet = realSheet();
-    if (!sheet)
-        GTEST_SKIP() << "resources/etalon.gray has not been made yet";
-    const ReferenceGlyphs glyphs = makeReferenceGlyphs(*sheet);
+    const ReferenceGlyphs glyphs = makeReferenceGlyphs(BuiltinEtalonSheet());
     for (int d = 0; d < 10; ++d)
         for (const auto& [w, h] : {std::pair{22, 35}, std::pair{25, 40}}) {
             const DigitMatch m = MatchDigit(glyphs, scaledGlyph(glyphs, d, w, h));

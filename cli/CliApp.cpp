@@ -1,0 +1,107 @@
+#include "cli/CliApp.h"
+
+#include "cli/CommandLine.h"
+#include "cli/MarkedOutput.h"
+#include "cli/ResultReport.h"
+#include "engine/AnalyzeNote.h"
+#include "engine/BuiltinEtalon.h"
+#include "engine/ReferenceGlyphs.h"
+#include "io/ImageFile.h"
+
+#include <exception>
+#include <optional>
+
+#ifndef KVINDO_VERSION
+#define KVINDO_VERSION "unknown"
+#endif
+
+namespace kvindo::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The zone readers match digits against the engine's reference glyphs:
+// loaded from the built-in sheet for a run and released after it.
+class ReferenceGlyphsLoaded {
+public:
+    ReferenceGlyphsLoaded() { LoadReferenceGlyphs(); }
+    ~ReferenceGlyphsLoaded() { FreeReferenceGlyphs(); }
+    ReferenceGlyphsLoaded(const ReferenceGlyphsLoaded&) = delete;
+    ReferenceGlyphsLoaded& operator=(const ReferenceGlyphsLoaded&) = delete;
+};
+
+} // namespace
+
+int CliApp::run(std::span<const std::string> args)
+{
+    try {
+        const CommandLine line = parseCommandLine(args);
+        switch (line.command) {
+        case Command::Help:
+            m_out << helpText();
+            return 0;
+        case Command::Version:
+            m_out << "kvindo " KVINDO_VERSION "\n";
+            return 0;
+        case Command::Analyze:
+            return analyze(line);
+        }
+    } catch (const UsageError& e) {
+        m_err << "kvindo: " << e.what() << "\nTry 'kvindo --help' for more information.\n";
+        return 2;
+    } catch (const std::exception& e) {
+        m_err << "kvindo: " << e.what() << '\n';
+        return 1;
+    }
+    return 1;
+}
+
+int CliApp::analyze(const CommandLine& line)
+{
+    std::optional<MarkedOutput> marked;
+    if (line.marked) {
+        marked.emplace(*line.marked, line.images.size());
+        marked->prepare();
+    }
+    const ReferenceGlyphsLoaded glyphs;
+    int status = 0;
+    for (const fs::path& image : line.images) {
+        const FileReport report = analyzeFile(line, image, marked ? &*marked : nullptr);
+        if (line.json)
+            writeJsonReport(m_out, report);
+        else
+            writePlainReport(m_out, report);
+        m_out.flush();
+        if (!report.error.empty()) {
+            m_err << "kvindo: " << report.file.string() << ": " << report.error << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
+
+FileReport CliApp::analyzeFile(const CommandLine& line, const fs::path& image, MarkedOutput* marked)
+{
+    FileReport report;
+    report.file = image;
+    try {
+        Image source = loadImage(image);
+        AnalisysResult result{};
+        AnalyzeNote(source, line.display, line.display ? &report.statistics : nullptr, result);
+        report.result = result;
+        if (marked) {
+            const fs::path target = marked->pathFor(image);
+            saveImage(source, target);
+            report.marked = target;
+        }
+    } catch (const ImageFileError& e) {
+        // A failure writing the marked image names that file, not the input.
+        report.error = e.file() == image ? e.reason() : e.what();
+    } catch (const std::exception& e) {
+        report.error = std::string("analysis failed: ") + e.what();
+    }
+    return report;
+}
+
+} // namespace kvindo::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <set>
+
+namespace kvindo::cli {
+
+// Where `--marked OUT` puts the marked images. With one image OUT is the
+// file itself (.bmp or .png). With several images, or when OUT is an
+// existing folder or ends in a separator, OUT is a folder that receives
+// STEM.marked.png per image; a stem met again gets STEM-2.marked.png,
+// STEM-3.marked.png and so on, so no image overwrites another.
+class MarkedOutput {
+public:
+    // Throws UsageError when OUT names a single file of another extension.
+    MarkedOutput(std::filesystem::path out, std::size_t imageCount);
+
+    [[nodiscard]] bool isFolder() const noexcept { return m_folder; }
+
+    // Creates the folder (and its parents) when it is missing; no-op for a
+    // single file. Throws ImageFileError naming the folder.
+    void prepare() const;
+
+    // The file that receives the marked copy of `image`.
+    [[nodiscard]] std::filesystem::path pathFor(const std::filesystem::path& image);
+
+private:
+    std::filesystem::path m_out;
+    bool m_folder = false;
+    std::set<std::filesystem::path> m_used;
+};
+
+} // namespace kvindo::cli

@@ -1,0 +1,56 @@
+#include "cli/ResultReport.h"
+
+#include "cli/JsonText.h"
+
+#include <array>
+#include <string_view>
+
+namespace kvindo::cli {
+
+namespace {
+
+// The statistics texts in the order the engine appends them.
+constexpr std::array<std::string_view, 3> StatisticsKeys = {"note_size", "elapsed", "tilt"};
+constexpr std::array<std::string_view, 3> StatisticsLabels = {"note size:    ", "elapsed:      ", "tilt:         "};
+
+} // namespace
+
+void writePlainReport(std::ostream& out, const FileReport& report)
+{
+    if (!report.result)
+        return;
+    const AnalisysResult& r = *report.result;
+    out << report.file.string() << '\n';
+    out << "  zone 1:       " << r.Zone1Number << '\n';
+    out << "  zone 2:       " << r.Zone2Number << '\n';
+    out << "  denomination: ";
+    if (r.Denomination < 0)
+        out << "not found\n";
+    else
+        out << r.Denomination << " roubles\n";
+    out << "  upside down:  " << (r.UpsideDown != 0 ? "yes" : "no") << '\n';
+    out << "  resolution:   " << r.Resolution << " dpi\n";
+    for (std::size_t i = 0; i < report.statistics.size() && i < StatisticsLabels.size(); ++i)
+        out << "  " << StatisticsLabels[i] << report.statistics[i] << (i == 2 ? " degrees\n" : "\n");
+    if (report.marked)
+        out << "  marked image: " << report.marked->string() << '\n';
+    out << '\n';
+}
+
+void writeJsonReport(std::ostream& out, const FileReport& report)
+{
+    out << "{\"file\":" << jsonQuoted(report.file.string());
+    if (report.result) {
+        const AnalisysResult& r = *report.result;
+        out << ",\"zone1\":" << jsonQuoted(r.Zone1Number) << ",\"zone2\":" << jsonQuoted(r.Zone2Number)
+            << ",\"denomination\":" << r.Denomination << ",\"upside_down\":" << static_cast<int>(r.UpsideDown)
+            << ",\"resolution\":" << r.Resolution;
+        for (std::size_t i = 0; i < report.statistics.size() && i < StatisticsKeys.size(); ++i)
+            out << ",\"" << StatisticsKeys[i] << "\":" << jsonQuoted(report.statistics[i]);
+    }
+    if (!report.error.empty())
+        out << ",\"error\":" << jsonQuoted(report.error);
+    out << "}\n";
+}
+
+} // namespace kvindo::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/AnalisysResult.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace kvindo::cli {
+
+// What became of one image file.
+struct FileReport {
+    std::filesystem::path file;
+    std::optional<AnalisysResult> result;        // set when the analysis ran to its end
+    StatisticsList statistics;                   // note size, elapsed time, tilt in display mode
+    std::optional<std::filesystem::path> marked; // the marked image, once written
+    std::string error;                           // why the file failed; empty when it did not
+};
+
+// A readable block: the file name, then one indented line per value.
+// Nothing when there is no result (the error goes to the error stream).
+void writePlainReport(std::ostream& out, const FileReport& report);
+
+// One JSON object on one line: file, zone1, zone2, denomination,
+// upside_down, resolution, then note_size, elapsed and tilt when the
+// statistics were made, and error when the file failed.
+void writeJsonReport(std::ostream& out, const FileReport& report);
+
+} // namespace kvindo::cli

@@ -1,0 +1,190 @@
+#include "cli/CliApp.h"
+
+#include "DrawnScan.h"
+#include "IoTestSupport.h"
+#include "io/ImageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kvindo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome runKvindo(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome run;
+    run.status = CliApp(out, err).run(args);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+std::vector<QJsonObject> jsonLines(const std::string& text)
+{
+    std::vector<QJsonObject> objects;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
+        objects.push_back(doc.object());
+    }
+    return objects;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A small drawn scan (150 dpi) written as a file; analyses of it are quick.
+fs::path writeScan(const TempDir& dir, const std::string& name, double dpi = 150, double tilt = 4)
+{
+    const fs::path file = dir.file(name);
+    fs::create_directories(file.parent_path());
+    saveImage(::kvindo::testing::drawNoteScan(dpi, tilt).image, file);
+    return file;
+}
+
+TEST(CliApp, HelpAndVersionGoToStandardOutput)
+{
+    const Outcome version = runKvindo({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kvindo 0.97\n");
+    EXPECT_EQ(version.err, "");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"analyze", "-h"}}) {
+        const Outcome help = runKvindo(args);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with("Usage: kvindo analyze [--json] [--display] [--marked OUT] IMAGE...\n"));
+        EXPECT_EQ(help.err, "");
+    }
+}
+
+TEST(CliApp, UsageErrorsExitWithTwoAndSayWhy)
+{
+    TempDir dir;
+    const fs::path scan = writeScan(dir, "a.bmp");
+    const std::vector<std::string> cases[] = {
+        {},
+        {"analyze"},
+        {"analyze", "--bogus", scan.string()},
+        {"analyze", "--marked", dir.file("marked.jpg").string(), scan.string()}, // one image: OUT must be .bmp/.png
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const Outcome run = runKvindo(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("kvindo: ")) << run.err;
+        EXPECT_TRUE(contains(run.err, "kvindo --help")) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("marked.jpg")));
+}
+
+TEST(CliApp, AFailingFileIsNamedAndTheOthersAreStillAnalysed)
+{
+    TempDir dir;
+    const fs::path good = writeScan(dir, "good.bmp");
+    const fs::path missing = dir.file("missing.bmp");
+    const fs::path text = dir.file("text.png");
+    test::writeBytes(text, {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+    const std::vector<std::string> files = {missing.string(), good.string(), text.string(), good.string()};
+
+    std::vector<std::string> plainArgs = {"analyze"};
+    plainArgs.insert(plainArgs.end(), files.begin(), files.end());
+    const Outcome plain = runKvindo(plainArgs);
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_TRUE(contains(plain.err, "kvindo: " + missing.string() + ": file not found")) << plain.err;
+    EXPECT_TRUE(contains(plain.err, "kvindo: " + text.string() + ": not an image")) << plain.err;
+    // Two readable blocks, one per good file, with no statistics outside display mode.
+    const std::string block = good.string() + "\n  zone 1:       ";
+    EXPECT_NE(plain.out.find(block), plain.out.rfind(block)) << plain.out;
+    EXPECT_TRUE(contains(plain.out, "  resolution:   150 dpi\n")) << plain.out;
+    EXPECT_FALSE(contains(plain.out, "tilt:")) << plain.out;
+    EXPECT_FALSE(contains(plain.out, missing.string())) << plain.out;
+
+    std::vector<std::string> jsonArgs = {"analyze", "--json"};
+    jsonArgs.insert(jsonArgs.end(), files.begin(), files.end());
+    const Outcome json = runKvindo(jsonArgs);
+    EXPECT_EQ(json.status, 1);
+    const std::vector<QJsonObject> objects = jsonLines(json.out);
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0].keys(), (QStringList{"error", "file"}));
+    EXPECT_EQ(objects[0]["error"].toString(), "file not found");
+    EXPECT_EQ(objects[1].keys(),
+              (QStringList{"denomination", "file", "resolution", "upside_down", "zone1", "zone2"}));
+    EXPECT_EQ(objects[1]["file"].toString().toStdString(), good.string());
+    EXPECT_EQ(objects[1]["resolution"].toInt(), 150);
+    EXPECT_EQ(objects[2].keys(), (QStringList{"error", "file"}));
+    EXPECT_TRUE(contains(json.err, text.string())) << json.err;
+}
+
+TEST(CliApp, JsonOnADrawnNoteReportsResolutionAndTilt)
+{
+    TempDir dir;
+    // Odd characters in the name must still give one valid JSON line.
+    const fs::path scan = writeScan(dir, "note \"10\"\tdeg.bmp", 300, 10);
+    const Outcome run = runKvindo({"analyze", "--json", "--display", scan.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+    const std::vector<QJsonObject> objects = jsonLines(run.out);
+    ASSERT_EQ(objects.size(), 1u);
+    const QJsonObject& o = objects[0];
+    EXPECT_EQ(o["file"].toString().toStdString(), scan.string());
+    EXPECT_EQ(o["resolution"].toInt(), 300);
+    EXPECT_TRUE(o["note_size"].isString());
+    EXPECT_TRUE(o["elapsed"].isString());
+    // The tilt text uses the locale's decimal separator.
+    const double tilt = o["tilt"].toString().replace(',', '.').toDouble();
+    EXPECT_NEAR(tilt, 10.0, 0.3) << o["tilt"].toString().toStdString();
+}
+
+TEST(CliApp, MarkedWritesOneFileOrAFolderOfDistinctNames)
+{
+    TempDir dir;
+    const fs::path a = writeScan(dir, "one/scan.bmp", 150, 3);
+    const fs::path b = writeScan(dir, "two/scan.bmp", 150, -3);
+    const auto before = test::readBytes(a);
+
+    const fs::path single = dir.file("single.bmp");
+    const Outcome one = runKvindo({"analyze", "--marked", single.string(), a.string()});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_TRUE(contains(one.out, "  tilt:         ")) << one.out; // --marked makes statistics
+    EXPECT_TRUE(contains(one.out, "  marked image: " + single.string() + "\n")) << one.out;
+    const Image marked = loadImage(single);
+    EXPECT_EQ(marked.format(), PixelFormat::Rgb24);
+    EXPECT_EQ(marked.width(), loadImage(a).width());
+    EXPECT_EQ(test::readBytes(a), before); // the input file is left alone
+
+    const fs::path folder = dir.file("out/marked");
+    const Outcome two = runKvindo({"analyze", "--json", "--marked", folder.string(), a.string(), b.string()});
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_TRUE(fs::is_regular_file(folder / "scan.marked.png"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "scan-2.marked.png"));
+    for (const QJsonObject& o : jsonLines(two.out))
+        EXPECT_TRUE(o.contains("tilt"));
+
+    // A folder that cannot be made stops the run before any analysis.
+    test::writeBytes(dir.file("plain-file"), {'x'});
+    const Outcome blocked = runKvindo({"analyze", "--marked", dir.file("plain-file/sub").string(), a.string(), b.string()});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_EQ(blocked.out, "");
+    EXPECT_TRUE(contains(blocked.err, "plain-file/sub")) << blocked.err;
+}
+
+} // namespace
+} // namespace kvindo::cli

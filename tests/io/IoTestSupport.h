@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/Image.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kvindo::test {
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const noexcept { return m_path; }
+    [[nodiscard]] std::filesystem::path file(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+void writeBytes(const std::filesystem::path& file, const Bytes& bytes);
+[[nodiscard]] Bytes readBytes(const std::filesystem::path& file);
+[[nodiscard]] Bytes toBytes(const QByteArray& data);
+
+// A QImage encoded by Qt's writer in the given format ("png", "jpeg", "tiff").
+[[nodiscard]] Bytes encodeWithQt(const QImage& image, const char* format);
+
+// The parts of a BMP file as a test spells them out.
+struct BmpFixture {
+    int width = 0;
+    int height = 0;
+    std::uint16_t bitCount = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t headerSize = 40;          // 12 (OS/2 core), 40, 108 or 124
+    bool topDown = false;
+    std::vector<std::uint32_t> masks;       // written after a 40-byte header, or inside a longer one
+    std::vector<std::uint32_t> table;       // 0x00RRGGBB entries
+    std::vector<Bytes> rows;                // top row first, unpadded; padded and ordered here
+    Bytes rle;                              // the pixel data instead of rows, for RLE files
+};
+
+// The BMP file of a fixture, byte by byte.
+[[nodiscard]] Bytes buildBmp(const BmpFixture& fixture);
+
+// Formats a mismatch between two images as "what differs" for test output;
+// empty when they are equal.
+[[nodiscard]] std::string imageDifference(const Image& actual, const Image& expected);
+
+} // namespace kvindo::test

@@ -22,11 +22,11 @@ using kvindo::Image;
 // tilted by 8 degrees on a near-black noisy canvas of about 2100 x 1130.
 Image drawScan()
 {
-    kvindo::testing::DrawnScanOptions options;
+    kvindo::test::DrawnScanOptions options;
     options.marginXMm = 10;
     options.marginYMm = 5;
     options.seed = 20240611;
-    return kvindo::testing::drawNoteScan(300, 8, options).image;
+    return kvindo::test::drawNoteScan(300, 8, options).image;
 }
 
 const Image& scan()

@@ -56,7 +56,7 @@ fs::path writeScan(const TempDir& dir, const std::string& name, double dpi = 150
 {
     const fs::path file = dir.file(name);
     fs::create_directories(file.parent_path());
-    saveImage(::kvindo::testing::drawNoteScan(dpi, tilt).image, file);
+    saveImage(::kvindo::test::drawNoteScan(dpi, tilt).image, file);
     return file;
 }
 

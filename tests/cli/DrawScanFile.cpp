@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     try {
         const double dpi = std::stod(argv[2]);
         const double tilt = std::stod(argv[3]);
-        kvindo::saveImage(kvindo::testing::drawNoteScan(dpi, tilt).image, argv[1]);
+        kvindo::saveImage(kvindo::test::drawNoteScan(dpi, tilt).image, argv[1]);
     } catch (const std::exception& e) {
         std::cerr << argv[1] << ": " << e.what() << '\n';
         return 1;

@@ -90,7 +90,7 @@ TEST(FormatNoteSize, ShortSideFirstRoundedHalfToEven)
 }
 
 // The three statistics texts as the engine appends them.
-void expectStatistics(const StatisticsList& list, std::size_t first, const testing::DrawnScan& scan, double tilt)
+void expectStatistics(const StatisticsList& list, std::size_t first, const test::DrawnScan& scan, double tilt)
 {
     ASSERT_EQ(list.size(), first + 3);
     // "HEIGHTxWIDTH"
@@ -112,7 +112,7 @@ void expectStatistics(const StatisticsList& list, std::size_t first, const testi
 
 TEST(AnalyzeNote, DoneWhenCheckLongSideOf1772PixelsTiltedTenDegrees)
 {
-    const auto scan = testing::drawNoteScan(1772 * 25.4 / 150, 10);
+    const auto scan = test::drawNoteScan(1772 * 25.4 / 150, 10);
     Image source = scan.image;
     AnalisysResult result = previousUse();
     StatisticsList list;
@@ -123,7 +123,7 @@ TEST(AnalyzeNote, DoneWhenCheckLongSideOf1772PixelsTiltedTenDegrees)
 
 TEST(AnalyzeNote, NoMarkGivesTheNoMarkOutcome)
 {
-    const auto scan = testing::drawNoteScan(150, -5);
+    const auto scan = test::drawNoteScan(150, -5);
     Image source = scan.image;
     AnalisysResult result = previousUse();
     AnalyzeNote(source, false, nullptr, result);
@@ -136,7 +136,7 @@ TEST(AnalyzeNote, NoMarkGivesTheNoMarkOutcome)
 
 TEST(AnalyzeNote, DisplayOffLeavesSourceAndListAlone)
 {
-    const auto scan = testing::drawNoteScan(150, 5);
+    const auto scan = test::drawNoteScan(150, 5);
     Image source = scan.image;
     StatisticsList list{"kept"};
     AnalisysResult result;
@@ -166,7 +166,7 @@ MarkCount countMarks(const Image& img)
 
 TEST(AnalyzeNote, DisplayWithoutMarkDrawsTheNoteOutlineOnly)
 {
-    const auto scan = testing::drawNoteScan(150, 20);
+    const auto scan = test::drawNoteScan(150, 20);
     for (bool withList : {true, false}) {
         Image source = scan.image;
         StatisticsList list{"kept"};
@@ -208,7 +208,7 @@ RegionOutline regionAt(const NoteGeometry& g, double alongMm, double acrossMm, d
 
 TEST(AnalyzeNote, FoundMarkIsTintedAndOutlinedThenAReadingWithoutMarkResetsTheRecord)
 {
-    const auto scan = testing::drawNoteScan(150, 10);
+    const auto scan = test::drawNoteScan(150, 10);
     NoteGeometry seen;
     bool displayModeSeen = false;
     const NoteZoneReader reader = [&](const Image& work, const NoteGeometry& g, bool displayMode,

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace kvindo::testing {
+namespace kvindo::test {
 
 namespace {
 
@@ -75,4 +75,4 @@ DrawnScan drawNoteScan(double dpi, double tiltDegrees, const DrawnScanOptions& o
     return scan;
 }
 
-} // namespace kvindo::testing
+} // namespace kvindo::test

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace kvindo::testing {
+namespace kvindo::test {
 
 // A point in pixel coordinates, the centre of pixel (x, y) at (x, y).
 struct PointF {
@@ -48,4 +48,4 @@ struct DrawnScan {
 // rectangle. The same arguments give the same image.
 [[nodiscard]] DrawnScan drawNoteScan(double dpi, double tiltDegrees, const DrawnScanOptions& options = {});
 
-} // namespace kvindo::testing
+} // namespace kvindo::test

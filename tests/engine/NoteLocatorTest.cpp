@@ -291,7 +291,7 @@ struct DrawnCase {
 
 class LocateDrawnNote : public ::testing::TestWithParam<DrawnCase> {};
 
-double cornerError(const NoteGeometry& g, const testing::DrawnScan& scan, int k)
+double cornerError(const NoteGeometry& g, const test::DrawnScan& scan, int k)
 {
     return std::hypot(g.Corners[static_cast<std::size_t>(k)].x - scan.corners[static_cast<std::size_t>(k)].x,
                       g.Corners[static_cast<std::size_t>(k)].y - scan.corners[static_cast<std::size_t>(k)].y);
@@ -300,7 +300,7 @@ double cornerError(const NoteGeometry& g, const testing::DrawnScan& scan, int k)
 TEST_P(LocateDrawnNote, FindsCornersTiltSizeAndResolution)
 {
     const auto [dpi, tilt] = GetParam();
-    const auto scan = testing::drawNoteScan(dpi, tilt);
+    const auto scan = test::drawNoteScan(dpi, tilt);
     Image work = scan.image;
     ToGrayPalette(work);
     AnalisysResult result;
@@ -338,9 +338,9 @@ TEST(LocateNote, SingleTraceRunTakesTheSidesSquareToTheTop)
     // the top edge through its end points: the left side is the note's own,
     // so the left corners land on the drawn ones. Vertical sides would put
     // them tens of pixels off on a note tilted by 10 degrees.
-    testing::DrawnScanOptions options;
+    test::DrawnScanOptions options;
     options.rightEdgeSkewMm = 20;
-    const auto scan = testing::drawNoteScan(150, 10, options);
+    const auto scan = test::drawNoteScan(150, 10, options);
     Image work = scan.image;
     ToGrayPalette(work);
     AnalisysResult result;

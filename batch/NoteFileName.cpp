@@ -1,0 +1,107 @@
+#include "batch/NoteFileName.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvindo {
+namespace {
+
+// Byte offsets at which the characters of a UTF-8 text start, plus the
+// text's length as a last entry. A byte that does not begin a well-formed
+// sequence counts as one character of its own, so any byte string splits
+// into characters and nothing is thrown.
+std::vector<std::size_t> characterStarts(std::string_view text)
+{
+    std::vector<std::size_t> starts;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        starts.push_back(i);
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4;
+        bool wellFormed = i + length <= text.size();
+        for (std::size_t k = 1; wellFormed && k < length; ++k)
+            wellFormed = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        i += wellFormed ? length : 1;
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+// Characters first to last (1-based, inclusive) of the text whose character
+// starts are given; fewer when the text is shorter.
+std::string_view characters(std::string_view text, const std::vector<std::size_t>& starts, std::size_t first,
+                            std::size_t last)
+{
+    const std::size_t count = starts.size() - 1;
+    if (first > count)
+        return {};
+    const std::size_t end = last < count ? last : count;
+    return text.substr(starts[first - 1], starts[end] - starts[first - 1]);
+}
+
+// A decimal integer as a proper name writes it ("0100"), with the leading
+// blanks and sign that a string-to-integer conversion also takes. Anything
+// else, an empty field included, is no integer. At most four characters
+// reach here, so the value cannot overflow.
+std::optional<std::int32_t> parseInteger(std::string_view field)
+{
+    std::size_t i = 0;
+    while (i < field.size() && field[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+        negative = field[i] == '-';
+        ++i;
+    }
+    if (i == field.size())
+        return std::nullopt;
+    std::int32_t value = 0;
+    for (; i < field.size(); ++i) {
+        if (field[i] < '0' || field[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (field[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+int ScoreFileName(std::string_view name, std::string_view Zone1, std::string_view Zone2, std::int32_t Denomination)
+{
+    const std::vector<std::size_t> starts = characterStarts(name);
+    // A name too short to hold the side digit, or without an integer where
+    // the face value belongs, does not follow the template: it is scored as
+    // no match in every field rather than stopping the run.
+    if (starts.size() - 1 < 10)
+        return 0;
+    const std::optional<std::int32_t> written = parseInteger(characters(name, starts, 14, 17));
+    if (!written)
+        return 0;
+
+    std::string_view expectedNumber = characters(name, starts, 21, 27);
+    std::int32_t expectedDenomination = *written;
+    if (characters(name, starts, 10, 10) == "0") {
+        // The side without serial numbers: the engine's texts for nothing read.
+        expectedNumber = "#######";
+        expectedDenomination = -1;
+    }
+
+    int flags = 0;
+    if (expectedNumber == Zone1)
+        flags |= Zone1Right;
+    if (expectedNumber == Zone2)
+        flags |= Zone2Right;
+    if (expectedDenomination == Denomination)
+        flags |= DenominationRight;
+    return flags;
+}
+
+} // namespace kvindo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kvindo {
+
+// Flags of ScoreFileName.
+inline constexpr int Zone1Right = 1;
+inline constexpr int Zone2Right = 2;
+inline constexpr int DenominationRight = 4;
+
+// Scores the readings of a scan against the values coded in its file name,
+// template Note-dpi-s-o-vvvv-SSnnnnnnn.bmp (UTF-8; positions count Unicode
+// characters, so the two Cyrillic series letters are one position each).
+// The expected number is the name's characters 21 to 27 (fewer when the name
+// is shorter), the expected face value the integer at positions 14 to 17;
+// a name with "0" at position 10 shows the side without serial numbers and
+// expects "#######" and -1. Returns Zone1Right when the expected number equals
+// Zone1 exactly, Zone2Right for Zone2, and DenominationRight for the face
+// value, or-ed together. A name that does not follow the template far enough
+// to be scored (fewer than ten characters, or no integer at 14 to 17) scores
+// 0, as no match; nothing is thrown.
+[[nodiscard]] int ScoreFileName(std::string_view name, std::string_view Zone1, std::string_view Zone2,
+                                std::int32_t Denomination);
+
+} // namespace kvindo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "bench/accuracy/NoteDiagnosis.h"
+#include "engine/AnalisysResult.h"
+#include "tools/notegen/Manifest.h"
+#include "tools/notegen/NotePlan.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvindo::accuracy {
+
+// What to analyse and how.
+struct RunOptions {
+    // The notes to generate (in memory, with the generator's own truth of
+    // where each note lies) when no folder is given.
+    notegen::GeneratorOptions generator;
+    // A folder with scans and their manifest.csv, read instead.
+    std::filesystem::path folder;
+    // Analysing threads; the engine may run on several at once.
+    int workers = 2;
+    // When given, the mark regions and zones of every failed scan are
+    // written here as PNG files, named after the scan.
+    std::filesystem::path dumpDir;
+};
+
+// One analysed scan and how its readings score.
+struct NoteOutcome {
+    notegen::ManifestRow row;
+    std::string storage;        // "24-bit", "8-bit gray", ...
+    AnalisysResult result;
+    int flags = 0;              // ScoreFileName's flags for the file name
+    bool orientationRight = false;
+    std::string error;          // the analysis threw this
+    std::optional<NoteDiagnosis> diagnosis; // for failed scans
+
+    [[nodiscard]] bool zone1Right() const noexcept;
+    [[nodiscard]] bool zone2Right() const noexcept;
+    [[nodiscard]] bool denominationRight() const noexcept;
+    [[nodiscard]] bool allRight() const noexcept;
+};
+
+// Generates (or reads) every scan, analyses it with display mode off,
+// scores it against its file name and its orientation against the
+// manifest, and diagnoses each scan with a wrong field. Needs the reference
+// glyphs loaded and, when generating, a GuiSession on the calling thread.
+// Outcomes come in manifest order. Progress lines go to progress.
+[[nodiscard]] std::vector<NoteOutcome> runAccuracy(const RunOptions& options, std::ostream& progress);
+
+} // namespace kvindo::accuracy

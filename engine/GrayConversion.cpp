@@ -72,7 +72,7 @@ std::unique_ptr<std::uint8_t[]> buildGrayTable()
                 best = k;
         grayForSum[s] = static_cast<int>(fillGray(best));
     }
-    std::uint8_t cubeGray[CubeEntries];
+    std::uint8_t cubeGray[CubeEntries]{};
     for (int i = 0; i < CubeEntries; ++i)
         cubeGray[i] = GrayLevel(palette[static_cast<std::size_t>(i)]);
     std::uint8_t vgaGray[VgaCount];
@@ -92,7 +92,7 @@ std::unique_ptr<std::uint8_t[]> buildGrayTable()
             // worst case for this red and green can never win: skip it.
             const int cubeRg = cubeError[r] + cubeError[g];
             const int worstCube = cubeRg + sq(CubeStep / 2);
-            int active[VgaCount];
+            int active[VgaCount]{};
             int activeCount = 0;
             int vgaPartial[VgaCount];
             for (int i = 0; i < VgaCount; ++i) {

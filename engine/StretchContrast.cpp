@@ -20,7 +20,7 @@ struct Clip {
 
 Clip clipTo(const Image& image, const Rect& r)
 {
-    Clip c;
+    Clip c{};
     c.x0 = static_cast<int>(std::max<std::int64_t>(r.left, 0));
     c.x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{r.right} + 1, image.width()));
     c.y0 = static_cast<int>(std::max<std::int64_t>(r.top, 0));

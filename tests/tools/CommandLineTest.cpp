@@ -1,0 +1,66 @@
+#include "tools/notegen/CommandLine.h"
+
+#include "tools/notegen/FontCatalogue.h"
+
+#include <gtest/gtest.h>
+
+namespace kvindo::notegen {
+namespace {
+
+GeneratorOptions parse(std::vector<std::string> args) { return parseNoteGenArguments(args).options; }
+
+TEST(CommandLineTest, ReadsEveryOption)
+{
+    const auto o = parse({"out", "--count", "24", "--seed", "7", "--dpi", "160-250", "--max-tilt", "12.5",
+                          "--back-share", "0.25", "--depths", "8,32", "--font", "C059-Bold,P052-Bold",
+                          "--contact-sheet", "sheet.png", "--jobs", "3"});
+    EXPECT_EQ(o.outDir, "out");
+    EXPECT_EQ(o.count, 24);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.dpiMin, 160);
+    EXPECT_EQ(o.dpiMax, 250);
+    EXPECT_DOUBLE_EQ(o.maxTilt, 12.5);
+    EXPECT_DOUBLE_EQ(o.backShare, 0.25);
+    EXPECT_EQ(o.depths, (std::vector<int>{8, 32}));
+    ASSERT_EQ(o.fonts.size(), 2u);
+    EXPECT_EQ(o.fonts[0].stem(), "C059-Bold");
+    EXPECT_EQ(o.contactSheet, "sheet.png");
+    EXPECT_EQ(o.jobs, 3);
+}
+
+TEST(CommandLineTest, DefaultsAndShortForms)
+{
+    const auto o = parse({"out", "--dpi", "200", "--font", "all"});
+    EXPECT_EQ(o.count, 300);
+    EXPECT_EQ(o.seed, 1u);
+    EXPECT_EQ(o.dpiMin, 200);
+    EXPECT_EQ(o.dpiMax, 200);
+    EXPECT_EQ(o.fonts, boldSerifFonts());
+    EXPECT_TRUE(parseNoteGenArguments({"--help"}).help);
+}
+
+TEST(CommandLineTest, ExplainsBadArguments)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},                                   // no folder
+        {"out", "--count"},                   // missing value
+        {"out", "--count", "many"},           // not a number
+        {"out", "--count", "12x"},            // trailing junk
+        {"out", "--dpi", "150-"},             // half a range
+        {"out", "--depths", "8,16"},          // unsupported depth
+        {"out", "--font", "NoSuchFont"},      // unknown font
+        {"out", "--colour"},                  // unknown option
+        {"out", "again"},                     // two folders
+    };
+    for (const auto& args : cases) {
+        try {
+            (void)parseNoteGenArguments(args);
+            ADD_FAILURE() << "accepted: " << ::testing::PrintToString(args);
+        } catch (const std::exception& e) {
+            EXPECT_GT(std::string(e.what()).size(), 8u);
+        }
+    }
+}
+
+} // namespace
+} // namespace kvindo::notegen

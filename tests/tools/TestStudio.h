@@ -1,0 +1,14 @@
+#pragma once
+
+#include "tools/notegen/NoteStudio.h"
+
+namespace kvindo::notegen::testing {
+
+// One studio with every bold serif font prepared, shared by the tests (fonts
+// take a moment to prepare).
+[[nodiscard]] const NoteStudio& sharedStudio();
+
+// A front, upright 24-bit spec in the default font, for tests to vary.
+[[nodiscard]] NoteSpec baseSpec();
+
+} // namespace kvindo::notegen::testing

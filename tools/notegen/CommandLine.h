@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tools/notegen/NotePlan.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace kvindo::notegen {
+
+inline constexpr const char* NoteGenUsage =
+    "usage: kvindo-notegen OUTDIR [--count N] [--seed S] [--dpi MIN-MAX] [--max-tilt DEG]\n"
+    "                      [--back-share F] [--depths 8,24,32] [--font FILE|NAME|all]\n"
+    "                      [--contact-sheet FILE.png] [--jobs N]\n"
+    "Writes N synthetic scans of rouble notes (BMP, named Note-dpi-s-o-vvvv-SSnnnnnnn.bmp)\n"
+    "and manifest.csv into OUTDIR. Defaults: --count 300 --seed 1 --dpi 150-300\n"
+    "--max-tilt 30 --back-share 0.1 --depths 8,24,32, serial numbers in the glyph\n"
+    "sheet's font. --font may be repeated or take a comma list; 'all' picks per scan\n"
+    "among the bold serif fonts. The same arguments give the same bytes.\n";
+
+// What the command line asks for.
+struct NoteGenCommand {
+    bool help = false;
+    GeneratorOptions options;
+};
+
+// Parses the arguments after the program name. Throws std::invalid_argument
+// with a readable message on a bad or missing value.
+[[nodiscard]] NoteGenCommand parseNoteGenArguments(const std::vector<std::string>& args);
+
+// The whole program: parses, generates, reports. Returns 0 on success, 2 on a
+// usage error, 1 on a failure while generating.
+int runNoteGen(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+} // namespace kvindo::notegen

@@ -1,0 +1,119 @@
+#include "tools/notegen/Manifest.h"
+
+#include "tools/notegen/GlyphFont.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace kvindo::notegen {
+
+namespace {
+
+std::string formatTilt(double tilt)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, tilt, std::chars_format::fixed, 2);
+    std::string s(buffer, result.ptr);
+    return s == "-0.00" ? "0.00" : s;
+}
+
+std::vector<std::string> splitLine(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    for (const char c : line) {
+        if (c == ',') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field.push_back(c);
+        }
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+template <typename T>
+T number(const std::string& text, const std::string& where)
+{
+    T value{};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        throw std::runtime_error(where + ": not a number: " + text);
+    return value;
+}
+
+bool flag(const std::string& text, const std::string& where)
+{
+    if (text != "0" && text != "1")
+        throw std::runtime_error(where + ": expected 0 or 1, got " + text);
+    return text == "1";
+}
+
+} // namespace
+
+ManifestRow manifestRowOf(const NoteSpec& spec)
+{
+    return {formatNoteFileName(nameOf(spec)), spec.dpi, spec.front, spec.upright, spec.denomination, spec.series,
+            spec.serial, spec.tilt, spec.font.stem().string(), bitDepthOf(spec.storage)};
+}
+
+std::string formatManifest(const std::vector<ManifestRow>& rows)
+{
+    std::string out = std::string(ManifestHeader) + "\n";
+    for (const auto& r : rows) {
+        out += r.file + "," + std::to_string(r.dpi) + "," + (r.front ? "1" : "0") + "," + (r.upright ? "1" : "0") + ","
+            + std::to_string(r.denomination) + "," + encodeUtf8(r.series) + "," + r.serial + "," + formatTilt(r.tilt)
+            + "," + r.font + "," + std::to_string(r.bitDepth) + "\n";
+    }
+    return out;
+}
+
+void writeManifest(const std::filesystem::path& file, const std::vector<ManifestRow>& rows)
+{
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    const std::string text = formatManifest(rows);
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    stream.close();
+    if (!stream)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+std::vector<ManifestRow> readManifest(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        throw std::runtime_error("cannot read " + file.string());
+    std::string line;
+    if (!std::getline(stream, line) || line != ManifestHeader)
+        throw std::runtime_error(file.string() + ": not a note manifest (header differs)");
+    std::vector<ManifestRow> rows;
+    int lineNumber = 1;
+    while (std::getline(stream, line)) {
+        ++lineNumber;
+        if (line.empty())
+            continue;
+        const std::string where = file.string() + ":" + std::to_string(lineNumber);
+        const auto f = splitLine(line);
+        if (f.size() != 10)
+            throw std::runtime_error(where + ": expected 10 fields");
+        ManifestRow r;
+        r.file = f[0];
+        r.dpi = number<int>(f[1], where);
+        r.front = flag(f[2], where);
+        r.upright = flag(f[3], where);
+        r.denomination = number<int>(f[4], where);
+        r.series = decodeUtf8(f[5]);
+        r.serial = f[6];
+        r.tilt = number<double>(f[7], where);
+        r.font = f[8];
+        r.bitDepth = number<int>(f[9], where);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+} // namespace kvindo::notegen

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tools/notegen/NoteSpec.h"
+
+#include <QImage>
+
+namespace kvindo::notegen {
+
+class NoteTexts;
+class Random;
+class SerialFont;
+
+// The printed side of a note, upright (the front as it is read), drawn at
+// PixelsPerMm into an RGB32 image of ceil(150 s) x ceil(65 s) pixels whose
+// pixel (i, j) covers the millimetres [i / s, (i + 1) / s) x [j / s, (j + 1) / s).
+// The front carries the denomination mark and both serial numbers; the back
+// a building, texts and numerals, its mark corners left free.
+[[nodiscard]] QImage paintNote(const NoteSpec& spec, const SerialFont& font, const NoteTexts& texts,
+                               double pixelsPerMm, Random& random);
+
+} // namespace kvindo::notegen

@@ -1,0 +1,84 @@
+#include "tools/notegen/NoteSpec.h"
+
+#include "tools/notegen/GlyphFont.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace kvindo::notegen {
+
+int bitDepthOf(Storage storage) noexcept
+{
+    switch (storage) {
+    case Storage::Rgb24: return 24;
+    case Storage::Rgb32: return 32;
+    case Storage::Gray8:
+    case Storage::Palette8: return 8;
+    }
+    return 24;
+}
+
+NoteName nameOf(const NoteSpec& spec)
+{
+    return {spec.dpi, spec.front, spec.upright, spec.denomination, spec.series, spec.serial};
+}
+
+std::string formatNoteFileName(const NoteName& name)
+{
+    char head[32];
+    std::snprintf(head, sizeof head, "Note-%03d-%d-%d-%04d-", name.dpi, name.front ? 1 : 0, name.upright ? 1 : 0,
+                  name.denomination);
+    return head + encodeUtf8(name.series) + name.serial + ".bmp";
+}
+
+namespace {
+
+bool allDigits(std::u32string_view s)
+{
+    for (const char32_t c : s)
+        if (c < U'0' || c > U'9')
+            return false;
+    return true;
+}
+
+bool isCyrillicCapital(char32_t c) { return c == U'Ё' || (c >= U'А' && c <= U'Я'); }
+
+int toInt(std::u32string_view digits)
+{
+    int v = 0;
+    for (const char32_t c : digits)
+        v = v * 10 + static_cast<int>(c - U'0');
+    return v;
+}
+
+} // namespace
+
+std::optional<NoteName> parseNoteFileName(std::string_view fileName)
+{
+    const std::u32string s = decodeUtf8(fileName);
+    // Note-ddd-s-o-vvvv-SSnnnnnnn.bmp: 31 characters.
+    if (s.size() != 31 || s.substr(0, 5) != U"Note-" || s.substr(27) != U".bmp")
+        return std::nullopt;
+    if (s[8] != U'-' || s[10] != U'-' || s[12] != U'-' || s[17] != U'-')
+        return std::nullopt;
+    const std::u32string_view v(s);
+    if (!allDigits(v.substr(5, 3)) || !allDigits(v.substr(9, 1)) || !allDigits(v.substr(11, 1))
+        || !allDigits(v.substr(13, 4)) || !allDigits(v.substr(20, 7)))
+        return std::nullopt;
+    if ((s[9] != U'0' && s[9] != U'1') || (s[11] != U'0' && s[11] != U'1'))
+        return std::nullopt;
+    for (const char32_t c : v.substr(18, 2))
+        if (!isCyrillicCapital(c))
+            return std::nullopt;
+
+    NoteName name;
+    name.dpi = toInt(v.substr(5, 3));
+    name.front = s[9] == U'1';
+    name.upright = s[11] == U'1';
+    name.denomination = toInt(v.substr(13, 4));
+    name.series = s.substr(18, 2);
+    name.serial = encodeUtf8(v.substr(20, 7));
+    return name;
+}
+
+} // namespace kvindo::notegen

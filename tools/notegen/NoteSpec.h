@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kvindo::notegen {
+
+// How the scan is stored.
+enum class Storage {
+    Rgb24,         // 24-bit direct colour
+    Rgb32,         // 32-bit direct colour
+    Gray8,         // 8-bit with a gray colour table
+    Palette8,      // 8-bit with a colour table fitted to the scan
+};
+
+[[nodiscard]] int bitDepthOf(Storage storage) noexcept;
+
+// Everything that decides one generated scan.
+struct NoteSpec {
+    int index = 0;
+    int dpi = 200;
+    bool front = true;         // the side with the serial numbers and the mark
+    bool upright = true;       // false: turned by 180 degrees
+    int denomination = 100;
+    std::u32string series = U"АА";
+    std::string serial = "0000000";
+    double tilt = 0.0;         // degrees; positive when the top edge descends to the right
+    std::filesystem::path font;
+    Storage storage = Storage::Rgb24;
+    std::uint64_t seed = 0;    // of everything drawn while rendering
+};
+
+// The coded fields of a file name Note-dpi-s-o-vvvv-SSnnnnnnn.bmp.
+struct NoteName {
+    int dpi = 0;
+    bool front = true;
+    bool upright = true;
+    int denomination = 0;
+    std::u32string series;
+    std::string serial;
+    friend bool operator==(const NoteName&, const NoteName&) = default;
+};
+
+[[nodiscard]] NoteName nameOf(const NoteSpec& spec);
+
+// The file name, UTF-8: dpi with three digits, s 1 front / 0 back, o 1
+// upright / 0 upside down, vvvv the face value with four digits, SS the two
+// series capitals, nnnnnnn the seven digits.
+[[nodiscard]] std::string formatNoteFileName(const NoteName& name);
+
+// Reads a file name of that template back; nothing when it does not follow
+// it exactly (two Cyrillic capitals, then seven decimal digits).
+[[nodiscard]] std::optional<NoteName> parseNoteFileName(std::string_view fileName);
+
+} // namespace kvindo::notegen

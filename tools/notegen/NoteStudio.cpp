@@ -1,0 +1,44 @@
+#include "tools/notegen/NoteStudio.h"
+
+#include "tools/notegen/ColourReduction.h"
+#include "tools/notegen/NotePainter.h"
+#include "tools/notegen/Random.h"
+#include "tools/notegen/ScanComposer.h"
+
+#include <stdexcept>
+
+namespace kvindo::notegen {
+
+NoteStudio::NoteStudio(const std::vector<std::filesystem::path>& serialFonts)
+{
+    if (serialFonts.empty())
+        throw std::invalid_argument("no serial-number font given");
+    for (const auto& file : serialFonts)
+        m_fonts.push_back(std::make_unique<SerialFont>(file));
+}
+
+const SerialFont& NoteStudio::font(const std::filesystem::path& file) const
+{
+    for (const auto& f : m_fonts)
+        if (f->file() == file)
+            return *f;
+    throw std::invalid_argument("font not prepared: " + file.string());
+}
+
+RenderedNote NoteStudio::render(const NoteSpec& spec) const
+{
+    Random random(spec.seed);
+    const double s = spec.dpi / 25.4;
+    const QImage printed = paintNote(spec, font(spec.font), m_texts, s, random);
+
+    Margins margins;
+    margins.left = random.uniform(5.0, 15.0);
+    margins.right = random.uniform(5.0, 15.0);
+    margins.top = random.uniform(5.0, 15.0);
+    margins.bottom = random.uniform(5.0, 15.0);
+    const CanvasPlan plan = planCanvas(s, spec.tilt, spec.upright, margins);
+    const Image scan = composeScan(printed, plan, random);
+    return {toStorage(scan, spec.storage), plan.truth};
+}
+
+} // namespace kvindo::notegen

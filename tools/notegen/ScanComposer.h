@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/Image.h"
+#include "tools/notegen/NoteTruth.h"
+
+#include <QImage>
+
+namespace kvindo::notegen {
+
+class Random;
+
+// The margins between the tilted note's bounding box and the scan's border.
+struct Margins {
+    double left = 10.0;
+    double top = 10.0;
+    double right = 10.0;
+    double bottom = 10.0;
+};
+
+// How many of the 100 column scans of the note finder (at x = Round(k W / 101),
+// k = 1 to 100) cross both long sides of the note at least InsetPx inside
+// their ends.
+[[nodiscard]] int columnsAcrossLongSides(const NoteTruth& truth, int width, double insetPx);
+
+// The column scans that a layout must give: comfortably more than half.
+inline constexpr int WantedLongSideColumns = 56;
+
+// Size of the scan and where the note lies in it, for a note of the given
+// scale and tilt placed with the given margins (millimetres). The side
+// margins shrink, when needed, until WantedLongSideColumns column scans cross
+// both long sides, as on a scan cropped around a steeply tilted note.
+struct CanvasPlan {
+    int width = 0;
+    int height = 0;
+    NoteTruth truth;
+};
+[[nodiscard]] CanvasPlan planCanvas(double pixelsPerMm, double tiltDegrees, bool upright, Margins margins);
+
+// Lays the printed note (upright, as paintNote draws it at the truth's
+// scale) onto a near-black scan of the planned size: turned by the tilt, and
+// by 180 degrees more when upside down; edges antialiased, colours sampled
+// bilinearly. Then blurs it a little, shifts brightness and contrast, and adds
+// sensor noise, all drawn from Random. The result is 24-bit.
+[[nodiscard]] Image composeScan(const QImage& printed, const CanvasPlan& plan, Random& random);
+
+} // namespace kvindo::notegen

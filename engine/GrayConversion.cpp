@@ -1,6 +1,9 @@
 #include "engine/GrayConversion.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -84,26 +87,65 @@ std::unique_ptr<std::uint8_t[]> buildGrayTable()
         vb[i] = static_cast<int>(blueOf(VgaExtras[i]));
     }
 
-    auto table = std::make_unique<std::uint8_t[]>(std::size_t{1} << 24);
+    // The b ranges of the cube's six blue levels.
+    int levelFirst[CubeLevels];
+    int levelLast[CubeLevels];
+    for (int l = 0; l < CubeLevels; ++l) {
+        levelFirst[l] = 256;
+        levelLast[l] = -1;
+    }
+    for (int v = 0; v < 256; ++v) {
+        levelFirst[cubeIndex[v]] = std::min(levelFirst[cubeIndex[v]], v);
+        levelLast[cubeIndex[v]] = std::max(levelLast[cubeIndex[v]], v);
+    }
+
+    // Every entry is written below, so the table is left uninitialised.
+    std::unique_ptr<std::uint8_t[]> table(new std::uint8_t[std::size_t{1} << 24]);
     for (int r = 0; r < 256; ++r) {
         for (int g = 0; g < 256; ++g) {
             std::uint8_t* out = table.get() + ((static_cast<std::size_t>(r) << 16) | (static_cast<std::size_t>(g) << 8));
-            // A candidate whose red and green part alone exceeds the cube's
-            // worst case for this red and green can never win: skip it.
             const int cubeRg = cubeError[r] + cubeError[g];
+            const int cubeBase = 36 * cubeIndex[r] + 6 * cubeIndex[g];
+            // First the cube alone, whose nearest entry is separable: six runs
+            // of blue values.
+            for (int l = 0; l < CubeLevels; ++l)
+                std::memset(out + levelFirst[l], cubeGray[cubeBase + l],
+                            static_cast<std::size_t>(levelLast[l] - levelFirst[l] + 1));
+
+            // Another entry can only win where its distance is at most the
+            // cube's worst case for this red and green. Each candidate gives
+            // a window of blue values; outside the union of the windows the
+            // cube's entry stands (on a tie it has the lower index anyway).
             const int worstCube = cubeRg + sq(CubeStep / 2);
             int active[VgaCount]{};
             int activeCount = 0;
             int vgaPartial[VgaCount];
+            int windowFirst = 256;
+            int windowLast = -1;
             for (int i = 0; i < VgaCount; ++i) {
                 vgaPartial[i] = sq(r - vr[i]) + sq(g - vg[i]);
-                if (vgaPartial[i] <= worstCube)
-                    active[activeCount++] = i;
+                const int slack = worstCube - vgaPartial[i];
+                if (slack < 0)
+                    continue;
+                active[activeCount++] = i;
+                const int half = static_cast<int>(std::sqrt(static_cast<double>(slack))) + 1;
+                windowFirst = std::min(windowFirst, vb[i] - half);
+                windowLast = std::max(windowLast, vb[i] + half);
             }
-            // (r - v)^2 + (g - v)^2 is at least (r - g)^2 / 2 for any gray v.
-            const bool grayActive = sq(r - g) <= 2 * worstCube;
-            const int cubeBase = 36 * cubeIndex[r] + 6 * cubeIndex[g];
-            for (int b = 0; b < 256; ++b) {
+            // The nearest gray to (r, g, b) lies at a distance of
+            // (r - g)^2 / 2 + 2/3 (b - (r + g) / 2)^2 from it at best.
+            const double graySlack = worstCube - sq(r - g) / 2.0;
+            const bool grayActive = graySlack >= 0;
+            if (grayActive) {
+                const int half = static_cast<int>(std::sqrt(1.5 * graySlack)) + 2;
+                const int middle = (r + g) / 2;
+                windowFirst = std::min(windowFirst, middle - half);
+                windowLast = std::max(windowLast, middle + half);
+            }
+            windowFirst = std::max(windowFirst, 0);
+            windowLast = std::min(windowLast, 255);
+
+            for (int b = windowFirst; b <= windowLast; ++b) {
                 int bestDistance = cubeRg + cubeError[b];
                 std::uint8_t bestGray = cubeGray[cubeBase + cubeIndex[b]];
                 for (int k = 0; k < activeCount; ++k) {
@@ -221,12 +263,21 @@ Image GrayCopy(const Image& image)
     }
     case PixelFormat::Rgb24: {
         const std::uint8_t* table = grayTable();
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* in = image.row(y);
-            std::uint8_t* o = out.row(y);
-            for (int x = 0; x < w; ++x, in += 3)
-                o[x] = lookup(table, in[0], in[1], in[2]);
+        // Rows are packed in both images, so the pixels are one flat run.
+        // Four bytes are read at once while a fourth byte still lies inside
+        // the buffer: the table index R << 16 | G << 8 | B is then the byte
+        // swap of the word, shifted. The very last pixel is read byte by byte.
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        if (count == 0)
+            break;
+        const std::uint8_t* in = image.data();
+        std::uint8_t* o = out.data();
+        for (std::size_t i = 0; i + 1 < count; ++i, in += 3) {
+            std::uint32_t word;
+            std::memcpy(&word, in, sizeof word);
+            o[i] = table[__builtin_bswap32(word) >> 8];
         }
+        o[count - 1] = lookup(table, in[0], in[1], in[2]);
         break;
     }
     case PixelFormat::Rgb32: {

@@ -65,15 +65,25 @@ void turnHalfCircle(Image& image)
         return;
     // Pixel (i, j) with i <= W - 2 and j <= H - 2 takes the former (W-1-i,
     // H-1-j): all read before any is written.
+    const auto width = static_cast<std::size_t>(w);
+    if (image.format() == PixelFormat::Rgb32) {
+        const std::vector<Colour> before(image.rowRgb32(0), image.rowRgb32(0) + width * static_cast<std::size_t>(h));
+        for (int j = 0; j <= h - 2; ++j) {
+            Colour* out = image.rowRgb32(j);
+            const Colour* in = before.data() + static_cast<std::size_t>(h - 1 - j) * width;
+            for (int i = 0; i <= w - 2; ++i)
+                out[i] = in[w - 1 - i];
+        }
+        return;
+    }
     std::vector<Colour> before;
-    before.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    before.reserve(width * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             before.push_back(image.pixelInside(x, y));
     for (int j = 0; j <= h - 2; ++j)
         for (int i = 0; i <= w - 2; ++i)
-            image.setPixelInside(i, j, before[static_cast<std::size_t>(h - 1 - j) * static_cast<std::size_t>(w)
-                                              + static_cast<std::size_t>(w - 1 - i)]);
+            image.setPixelInside(i, j, before[static_cast<std::size_t>(h - 1 - j) * width + static_cast<std::size_t>(w - 1 - i)]);
 }
 
 std::int32_t denominationOfCode(std::int32_t code) noexcept

@@ -99,19 +99,21 @@ TEST(NoteZones, ChoiceOfCodeFaceValueAndOrientation)
 
 TEST(NoteZones, TurnKeepsTheLastColumnAndRow)
 {
-    Image img = Image::scratch(4, 3);
-    for (int y = 0; y < 3; ++y)
+    for (Image img : {Image::scratch(4, 3), Image::gray(4, 3)}) {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                img.setPixel(x, y, grayColour(static_cast<std::uint32_t>(10 * x + y)));
+        const Image before = img;
+        turnHalfCircle(img);
+        EXPECT_EQ(img.pixel(0, 0), before.pixel(3, 2));
+        EXPECT_EQ(img.pixel(2, 1), before.pixel(1, 1));
+        EXPECT_EQ(img.pixel(1, 0), before.pixel(2, 2));
+        EXPECT_EQ(img.pixel(0, 1), before.pixel(3, 1));
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(img.pixel(3, y), before.pixel(3, y));
         for (int x = 0; x < 4; ++x)
-            img.setPixel(x, y, makeColour(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 0));
-    const Image before = img;
-    turnHalfCircle(img);
-    EXPECT_EQ(img.pixel(0, 0), before.pixel(3, 2));
-    EXPECT_EQ(img.pixel(2, 1), before.pixel(1, 1));
-    EXPECT_EQ(img.pixel(1, 0), before.pixel(2, 2));
-    for (int y = 0; y < 3; ++y)
-        EXPECT_EQ(img.pixel(3, y), before.pixel(3, y));
-    for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(img.pixel(x, 2), before.pixel(x, 2));
+            EXPECT_EQ(img.pixel(x, 2), before.pixel(x, 2));
+    }
     Image thin = Image::scratch(1, 5);
     turnHalfCircle(thin); // nothing to turn, nothing to break
     EXPECT_EQ(thin, Image::scratch(1, 5));

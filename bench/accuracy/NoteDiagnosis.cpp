@@ -1,4 +1,5 @@
 #include "bench/accuracy/NoteDiagnosis.h"
+#include "bench/accuracy/ZoneTrace.h"
 
 #include "engine/GrayConversion.h"
 #include "engine/MarkClassifier.h"
@@ -22,12 +23,6 @@ namespace layout = notegen::layout;
 constexpr double CornerToleranceMm = 1.5;
 constexpr double ScaleToleranceShare = 0.03;
 
-std::string fixed(double v, int decimals)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
 
 double distance(Point p, notegen::PointD q) { return std::hypot(p.x - q.x, p.y - q.y); }
 

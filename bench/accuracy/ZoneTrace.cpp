@@ -18,12 +18,6 @@ namespace layout = notegen::layout;
 constexpr double BandLowShare = 0.8;
 constexpr double BandHighShare = 1.4;
 
-std::string fixed(double v, int decimals)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
 
 char characterOf(const DigitMatch& match) { return match.Index > 9 ? '*' : static_cast<char>('0' + match.Index); }
 
@@ -225,5 +219,12 @@ void judgeZone(ZoneTrace& trace, zone::ZoneKind kind, const std::string& expecte
     trace.finding = finding.str();
 }
 
+
+std::string fixed(double v, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
 
 } // namespace kvindo::accuracy

@@ -68,4 +68,7 @@ struct ZoneTrace {
 // the characters and the note's measured scales.
 void judgeZone(ZoneTrace& trace, zone::ZoneKind kind, const std::string& expected, double scaleX, double scaleY);
 
+// A real number as text with the given number of decimals.
+[[nodiscard]] std::string fixed(double v, int decimals);
+
 } // namespace kvindo::accuracy

@@ -135,7 +135,7 @@ std::string FormatNoteSize(const NoteGeometry& geometry)
 void AnalyzeNote(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis)
 {
     AnalyzeNote(Source, DisplayMode, Statistics, Analysis,
-                [](const Image& work, const NoteGeometry& geometry, bool display, AnalisysResult& analysis,
+                [](const GrayView& work, const NoteGeometry& geometry, bool display, AnalisysResult& analysis,
                    ZoneOutlines* outlines) { return ReadNoteZones(work, geometry, display, analysis, outlines); });
 }
 
@@ -146,16 +146,21 @@ void AnalyzeNote(Image& Source, bool DisplayMode, StatisticsList* Statistics, An
     Analysis.Resolution = 0;
     const std::uint32_t startTicks = tickCount();
 
-    // The working image: an exact copy of Source in its gray form, made in
-    // one pass.
-    Image work = GrayCopy(Source);
+    // The working image is Source in its gray form. Display mode draws on
+    // it, so there it is made whole, in one pass; otherwise the stages read
+    // the gray levels of just the pixels they look at, through a view of
+    // Source, which gives them the very same values.
+    Image work;
+    if (DisplayMode)
+        work = GrayCopy(Source);
+    const GrayView view(DisplayMode ? work : Source);
 
-    const NoteGeometry geometry = LocateNote(work, Analysis);
+    const NoteGeometry geometry = LocateNote(view, Analysis);
     if (DisplayMode && Statistics)
         Statistics->push_back(FormatNoteSize(geometry));
 
     ZoneOutlines outlines;
-    const bool found = readZones(work, geometry, DisplayMode, Analysis, DisplayMode ? &outlines : nullptr);
+    const bool found = readZones(view, geometry, DisplayMode, Analysis, DisplayMode ? &outlines : nullptr);
     if (!found) {
         Analysis.Zone1Number = NoNumber;
         Analysis.Zone2Number = NoNumber;

@@ -27,7 +27,7 @@ void AnalyzeNote(Image& Source, bool DisplayMode, StatisticsList* Statistics, An
 // so that the whole pipeline, marking of a found mark included, can run with
 // another reader.
 using NoteZoneReader
-    = std::function<bool(const Image& WorkImage, const NoteGeometry& geometry, bool DisplayMode,
+    = std::function<bool(const GrayView& WorkImage, const NoteGeometry& geometry, bool DisplayMode,
                          AnalisysResult& Analysis, ZoneOutlines* outlines)>;
 
 void AnalyzeNote(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,

@@ -221,6 +221,11 @@ std::uint8_t nearestHalftoneIndex(Colour c) noexcept
     return best;
 }
 
+const std::uint8_t* halftoneGrayTable()
+{
+    return grayTable();
+}
+
 std::uint8_t halftoneGray(Colour c) noexcept
 {
     return lookup(grayTable(), redOf(c), greenOf(c), blueOf(c));

@@ -24,6 +24,9 @@ namespace kvindo {
 // all 2^24 colours built once, on first use, thread-safely.
 [[nodiscard]] std::uint8_t halftoneGray(Colour c) noexcept;
 
+// The table behind halftoneGray, indexed by R << 16 | G << 8 | B.
+[[nodiscard]] const std::uint8_t* halftoneGrayTable();
+
 // Turns the image in place into an 8-bit gray image with GrayRamp as its
 // colour table. An 8-bit indexed image keeps its indices through the halftone
 // step and becomes the nearest gray of its table colours; every other format

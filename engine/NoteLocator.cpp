@@ -1,5 +1,7 @@
 #include "engine/NoteLocator.h"
 
+#include "engine/GrayView.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -51,6 +53,20 @@ private:
     std::array<bool, 256> m_light{};
 };
 
+// The same over the gray form of an image seen through a GrayView.
+class ViewProbe {
+public:
+    explicit ViewProbe(const GrayView& view) : m_view(view) {}
+
+    [[nodiscard]] bool light(std::int64_t x, std::int64_t y) const noexcept
+    {
+        return !m_view.contains(x, y) || m_view.grayInside(static_cast<int>(x), static_cast<int>(y)) >= LightLevel;
+    }
+
+private:
+    const GrayView& m_view;
+};
+
 // Keeps the low 32 bits, as a 32-bit register would.
 [[nodiscard]] std::int32_t low32(std::int64_t v) noexcept
 {
@@ -63,7 +79,8 @@ void checkStep(std::int32_t step)
         throw std::invalid_argument("A walk step must be +1 or -1");
 }
 
-std::int32_t columnEdge(const LightProbe& probe, std::int64_t x, std::int64_t startY, std::int32_t step)
+template <typename Probe>
+std::int32_t columnEdge(const Probe& probe, std::int64_t x, std::int64_t startY, std::int32_t step)
 {
     // Ends at the border at the latest: below the image (step +1) or two
     // rows above it (step -1) both pixels are light.
@@ -73,7 +90,8 @@ std::int32_t columnEdge(const LightProbe& probe, std::int64_t x, std::int64_t st
     return low32(y - step);
 }
 
-Point lineEdge(const LightProbe& probe, std::int64_t startX, std::int32_t step, Real slope, Real intercept)
+template <typename Probe>
+Point lineEdge(const Probe& probe, std::int64_t startX, std::int32_t step, Real slope, Real intercept)
 {
     if (!std::isfinite(slope) || !std::isfinite(intercept))
         throw EngineError(InvalidFloatMessage);
@@ -127,7 +145,8 @@ std::int32_t rightTraceStart(Real slope, Real c, std::int32_t width, std::int32_
     return (half <= x1 && x1 <= last) ? x1 : last;
 }
 
-std::array<EdgeSample, EdgeTraceCount> traceEdges(const LightProbe& probe, std::int32_t width, std::int32_t height,
+template <typename Probe>
+std::array<EdgeSample, EdgeTraceCount> traceEdges(const Probe& probe, std::int32_t width, std::int32_t height,
                                                   double topSlope, std::int32_t topIntercept, double traceSpacing)
 {
     std::array<EdgeSample, EdgeTraceCount> traces{};
@@ -158,6 +177,67 @@ double distance(Point a, Point b) noexcept
     const __int128 dx = std::int64_t{a.x} - b.x;
     const __int128 dy = std::int64_t{a.y} - b.y;
     return static_cast<double>(std::sqrt(toReal(dx * dx + dy * dy)));
+}
+
+template <typename Probe, typename Picture>
+std::array<EdgeSample, ColumnScanCount> scanColumns(const Probe& probe, const Picture& WorkImage)
+{
+    const double step = static_cast<double>(WorkImage.width()) / ColumnDivisor;
+    const std::int64_t h = WorkImage.height();
+    std::array<EdgeSample, ColumnScanCount> columns{};
+    for (int k = 1; k <= ColumnScanCount; ++k) {
+        const std::int32_t x = roundWrap32(static_cast<Real>(k) * step);
+        // The downward walk starts at row 1, not row 0.
+        const std::int32_t top = columnEdge(probe, x, 1, +1);
+        const std::int32_t bottom = columnEdge(probe, x, h - 1, -1);
+        auto& sample = columns[static_cast<std::size_t>(k - 1)];
+        sample.PointA = Point{x, top};
+        sample.PointB = Point{x, bottom};
+        sample.SortKey = static_cast<double>(std::int64_t{bottom} - top + 1);
+    }
+    return columns;
+}
+
+template <typename Probe, typename Picture>
+NoteGeometry locateNote(const Probe& probe, const Picture& WorkImage, AnalisysResult& Analysis)
+{
+    if (WorkImage.empty())
+        throw EngineError("The image is empty");
+    const std::int32_t width = WorkImage.width();
+    const std::int32_t height = WorkImage.height();
+    NoteGeometry g;
+
+    // Top edge: a line through the top ends of the columns of median length,
+    // those that cross both long sides of the note.
+    auto columns = scanColumns(probe, WorkImage);
+    const RunInfo columnRun = MedianRun(columns);
+    const double medianColumnLength = columnRun.Median;
+    const PointSums top = sumPoints(columns, columnRun, &EdgeSample::PointA);
+    g.TopSlope = static_cast<double>(FitSlope(top));
+    g.TopIntercept = FitIntercept(top, g.TopSlope);
+    g.BottomIntercept = roundWrap32(g.TopIntercept + static_cast<Real>(medianColumnLength));
+    const double traceSpacing = medianColumnLength / TraceDivisor;
+
+    // Side edges: lines through the ends of the traces of median width.
+    auto traces = traceEdges(probe, width, height, g.TopSlope, g.TopIntercept, traceSpacing);
+    const RunInfo traceRun = MedianRun(traces);
+    const PointSums left = sumPoints(traces, traceRun, &EdgeSample::PointA);
+    const PointSums right = sumPoints(traces, traceRun, &EdgeSample::PointB);
+    g.SideSlope = static_cast<double>(FitSideSlope(left, right, g.TopSlope));
+    g.LeftIntercept = FitIntercept(left, g.SideSlope);
+    g.RightIntercept = FitIntercept(right, g.SideSlope);
+
+    g.Corners[0] = IntersectLines(g.TopSlope, g.TopIntercept, g.SideSlope, g.LeftIntercept);
+    g.Corners[1] = IntersectLines(g.TopSlope, g.BottomIntercept, g.SideSlope, g.LeftIntercept);
+    g.Corners[2] = IntersectLines(g.TopSlope, g.BottomIntercept, g.SideSlope, g.RightIntercept);
+    g.Corners[3] = IntersectLines(g.TopSlope, g.TopIntercept, g.SideSlope, g.RightIntercept);
+
+    g.NoteHeightPx = distance(g.Corners[0], g.Corners[1]);
+    g.NoteWidthPx = distance(g.Corners[0], g.Corners[3]);
+    g.ScaleX = static_cast<double>(g.NoteWidthPx / NoteLengthMm);
+    g.ScaleY = static_cast<double>(g.NoteHeightPx / NoteHeightMm);
+    Analysis.Resolution = ResolutionFromWidth(g.NoteWidthPx);
+    return g;
 }
 
 } // namespace
@@ -216,21 +296,7 @@ void PointSums::add(Point p) noexcept
 
 std::array<EdgeSample, ColumnScanCount> ScanColumns(const Image& WorkImage)
 {
-    const LightProbe probe(WorkImage);
-    const double step = static_cast<double>(WorkImage.width()) / ColumnDivisor;
-    const std::int64_t h = WorkImage.height();
-    std::array<EdgeSample, ColumnScanCount> columns{};
-    for (int k = 1; k <= ColumnScanCount; ++k) {
-        const std::int32_t x = roundWrap32(static_cast<Real>(k) * step);
-        // The downward walk starts at row 1, not row 0.
-        const std::int32_t top = columnEdge(probe, x, 1, +1);
-        const std::int32_t bottom = columnEdge(probe, x, h - 1, -1);
-        auto& sample = columns[static_cast<std::size_t>(k - 1)];
-        sample.PointA = Point{x, top};
-        sample.PointB = Point{x, bottom};
-        sample.SortKey = static_cast<double>(std::int64_t{bottom} - top + 1);
-    }
-    return columns;
+    return scanColumns(LightProbe(WorkImage), WorkImage);
 }
 
 Real FitSlope(const PointSums& sums)
@@ -276,44 +342,12 @@ std::int32_t ResolutionFromWidth(Real NoteWidthPx)
 
 NoteGeometry LocateNote(const Image& WorkImage, AnalisysResult& Analysis)
 {
-    if (WorkImage.empty())
-        throw EngineError("The image is empty");
-    const LightProbe probe(WorkImage);
-    const std::int32_t width = WorkImage.width();
-    const std::int32_t height = WorkImage.height();
-    NoteGeometry g;
+    return locateNote(LightProbe(WorkImage), WorkImage, Analysis);
+}
 
-    // Top edge: a line through the top ends of the columns of median length,
-    // those that cross both long sides of the note.
-    auto columns = ScanColumns(WorkImage);
-    const RunInfo columnRun = MedianRun(columns);
-    const double medianColumnLength = columnRun.Median;
-    const PointSums top = sumPoints(columns, columnRun, &EdgeSample::PointA);
-    g.TopSlope = static_cast<double>(FitSlope(top));
-    g.TopIntercept = FitIntercept(top, g.TopSlope);
-    g.BottomIntercept = roundWrap32(g.TopIntercept + static_cast<Real>(medianColumnLength));
-    const double traceSpacing = medianColumnLength / TraceDivisor;
-
-    // Side edges: lines through the ends of the traces of median width.
-    auto traces = traceEdges(probe, width, height, g.TopSlope, g.TopIntercept, traceSpacing);
-    const RunInfo traceRun = MedianRun(traces);
-    const PointSums left = sumPoints(traces, traceRun, &EdgeSample::PointA);
-    const PointSums right = sumPoints(traces, traceRun, &EdgeSample::PointB);
-    g.SideSlope = static_cast<double>(FitSideSlope(left, right, g.TopSlope));
-    g.LeftIntercept = FitIntercept(left, g.SideSlope);
-    g.RightIntercept = FitIntercept(right, g.SideSlope);
-
-    g.Corners[0] = IntersectLines(g.TopSlope, g.TopIntercept, g.SideSlope, g.LeftIntercept);
-    g.Corners[1] = IntersectLines(g.TopSlope, g.BottomIntercept, g.SideSlope, g.LeftIntercept);
-    g.Corners[2] = IntersectLines(g.TopSlope, g.BottomIntercept, g.SideSlope, g.RightIntercept);
-    g.Corners[3] = IntersectLines(g.TopSlope, g.TopIntercept, g.SideSlope, g.RightIntercept);
-
-    g.NoteHeightPx = distance(g.Corners[0], g.Corners[1]);
-    g.NoteWidthPx = distance(g.Corners[0], g.Corners[3]);
-    g.ScaleX = static_cast<double>(g.NoteWidthPx / NoteLengthMm);
-    g.ScaleY = static_cast<double>(g.NoteHeightPx / NoteHeightMm);
-    Analysis.Resolution = ResolutionFromWidth(g.NoteWidthPx);
-    return g;
+NoteGeometry LocateNote(const GrayView& WorkImage, AnalisysResult& Analysis)
+{
+    return locateNote(ViewProbe(WorkImage), WorkImage, Analysis);
 }
 
 } // namespace kvindo

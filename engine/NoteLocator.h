@@ -2,6 +2,7 @@
 
 #include "engine/AnalisysResult.h"
 #include "engine/Geometry.h"
+#include "engine/GrayView.h"
 #include "engine/Image.h"
 #include "engine/Rounding.h"
 
@@ -83,6 +84,9 @@ inline constexpr int EdgeTraceCount = 15;
 // Arithmetic faults that the procedure does not absorb (a top edge fitted
 // through a single column, parallel lines) throw EngineError.
 [[nodiscard]] NoteGeometry LocateNote(const Image& WorkImage, AnalisysResult& Analysis);
+
+// The same over the gray form of an image, read through a view.
+[[nodiscard]] NoteGeometry LocateNote(const GrayView& WorkImage, AnalisysResult& Analysis);
 
 // Scan resolution in dots per inch from the long side in pixels, the long
 // side taken as 5.915 inches and the result rounded to a multiple of 10.

@@ -52,6 +52,11 @@ RegionOutline regionOutline(const NoteGeometry& g, const NoteRegion& r)
 
 Image cutRegion(const Image& WorkImage, const NoteGeometry& g, const NoteRegion& r)
 {
+    return cutRegion(GrayView(WorkImage), g, r);
+}
+
+Image cutRegion(const GrayView& WorkImage, const NoteGeometry& g, const NoteRegion& r)
+{
     Image image = Image::scratch(regionSide(g.ScaleX, r.w), regionSide(g.ScaleY, r.h));
     ResampleRotated(WorkImage, image, NotePoint(g, r.x, r.y), g.TopSlope);
     return image;
@@ -129,7 +134,7 @@ namespace {
 // Reads both mark regions and, with a mark, both zones; the glyphs are asked
 // for only when they are needed.
 template <typename GetGlyphs>
-bool readZones(const Image& WorkImage, const NoteGeometry& geometry, bool DisplayMode, AnalisysResult& Analysis,
+bool readZones(const GrayView& WorkImage, const NoteGeometry& geometry, bool DisplayMode, AnalisysResult& Analysis,
                ZoneOutlines* outlines, GetGlyphs&& getGlyphs)
 {
     std::int32_t MarkCode1;
@@ -176,12 +181,24 @@ bool readZones(const Image& WorkImage, const NoteGeometry& geometry, bool Displa
 bool ReadNoteZones(const Image& WorkImage, const NoteGeometry& geometry, bool DisplayMode, AnalisysResult& Analysis,
                    ZoneOutlines* outlines, const ReferenceGlyphs& glyphs)
 {
-    return readZones(WorkImage, geometry, DisplayMode, Analysis, outlines,
-                     [&glyphs]() -> const ReferenceGlyphs& { return glyphs; });
+    return ReadNoteZones(GrayView(WorkImage), geometry, DisplayMode, Analysis, outlines, glyphs);
 }
 
 bool ReadNoteZones(const Image& WorkImage, const NoteGeometry& geometry, bool DisplayMode, AnalisysResult& Analysis,
                    ZoneOutlines* outlines)
+{
+    return ReadNoteZones(GrayView(WorkImage), geometry, DisplayMode, Analysis, outlines);
+}
+
+bool ReadNoteZones(const GrayView& WorkImage, const NoteGeometry& geometry, bool DisplayMode,
+                   AnalisysResult& Analysis, ZoneOutlines* outlines, const ReferenceGlyphs& glyphs)
+{
+    return readZones(WorkImage, geometry, DisplayMode, Analysis, outlines,
+                     [&glyphs]() -> const ReferenceGlyphs& { return glyphs; });
+}
+
+bool ReadNoteZones(const GrayView& WorkImage, const NoteGeometry& geometry, bool DisplayMode,
+                   AnalisysResult& Analysis, ZoneOutlines* outlines)
 {
     std::shared_ptr<const ReferenceGlyphs> held;
     return readZones(WorkImage, geometry, DisplayMode, Analysis, outlines, [&held]() -> const ReferenceGlyphs& {

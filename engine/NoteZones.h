@@ -2,6 +2,7 @@
 
 #include "engine/AnalisysResult.h"
 #include "engine/Geometry.h"
+#include "engine/GrayView.h"
 #include "engine/Image.h"
 #include "engine/NoteLocator.h"
 #include "engine/ReferenceGlyphs.h"
@@ -53,6 +54,7 @@ inline constexpr NoteRegion Zone2UpsideDown{115, 28, 31, 9};
 // An upright image of a region of the note, Round(ScaleX * w) columns by
 // Round(ScaleY * h) rows, sampled from the working image along the tilt.
 [[nodiscard]] Image cutRegion(const Image& WorkImage, const NoteGeometry& geometry, const NoteRegion& region);
+[[nodiscard]] Image cutRegion(const GrayView& WorkImage, const NoteGeometry& geometry, const NoteRegion& region);
 
 // Turns an image by 180 degrees onto itself over all but its last column and
 // last row, which keep their values.
@@ -83,6 +85,13 @@ struct MarkDecision {
 // whole reading. Throws EngineError when a mark is found and no glyphs are
 // loaded.
 [[nodiscard]] bool ReadNoteZones(const Image& WorkImage, const NoteGeometry& geometry, bool DisplayMode,
+                                 AnalisysResult& Analysis, ZoneOutlines* outlines);
+
+// The same over the gray form of an image, read through a view: the zones
+// are cut out of the pixels the view gives.
+[[nodiscard]] bool ReadNoteZones(const GrayView& WorkImage, const NoteGeometry& geometry, bool DisplayMode,
+                                 AnalisysResult& Analysis, ZoneOutlines* outlines, const ReferenceGlyphs& glyphs);
+[[nodiscard]] bool ReadNoteZones(const GrayView& WorkImage, const NoteGeometry& geometry, bool DisplayMode,
                                  AnalisysResult& Analysis, ZoneOutlines* outlines);
 
 // Pitch and width of zone 2's digit cells in whole pixels: Round(2.712 *

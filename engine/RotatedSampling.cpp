@@ -1,5 +1,7 @@
 #include "engine/RotatedSampling.h"
 
+#include "engine/GrayView.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -70,25 +72,65 @@ std::pair<std::int64_t, std::int64_t> reachableOffsets(Point origin, double dx, 
 
 } // namespace
 
+namespace {
+
+// The image point of every frame point (i, j) of a target of the given size.
+class FramePoints {
+public:
+    FramePoints(Point origin, Real slope, int width, int height)
+        : m_origin(origin)
+    {
+        const Frame frame = frameOf(slope);
+        m_ic = products(0, width, frame.c);
+        m_is = products(0, width, frame.s);
+        m_js = products(0, height, frame.s);
+        m_jc = products(0, height, frame.c);
+    }
+
+    [[nodiscard]] std::pair<std::int64_t, std::int64_t> at(int i, int j) const
+    {
+        const auto iu = static_cast<std::size_t>(i);
+        const auto ju = static_cast<std::size_t>(j);
+        return {m_origin.x + roundOffset(m_ic[iu] - m_js[ju]), m_origin.y + roundOffset(m_is[iu] + m_jc[ju])};
+    }
+
+private:
+    Point m_origin;
+    std::vector<Real> m_ic, m_is, m_js, m_jc;
+};
+
+} // namespace
+
+void ResampleRotated(const GrayView& Source, Image& Target, Point Origin, Real Slope)
+{
+    (void)frameOf(Slope); // rejects a slope that is not a number, as for images
+    if (Target.empty())
+        return;
+    const FramePoints points(Origin, Slope, Target.width(), Target.height());
+    const bool scratch = Target.format() == PixelFormat::Rgb32;
+    for (int j = 0; j < Target.height(); ++j) {
+        for (int i = 0; i < Target.width(); ++i) {
+            const auto [x, y] = points.at(i, j);
+            const Colour c = Source.contains(x, y)
+                ? grayColour(Source.grayInside(static_cast<int>(x), static_cast<int>(y)))
+                : Black;
+            if (scratch)
+                Target.rowRgb32(j)[i] = c;
+            else
+                Target.setPixelInside(i, j, c);
+        }
+    }
+}
+
 void ResampleRotated(const Image& Source, Image& Target, Point Origin, Real Slope)
 {
-    const Frame frame = frameOf(Slope);
+    (void)frameOf(Slope);
     if (Target.empty())
         return;
     const int width = Target.width();
     const int height = Target.height();
-    const auto ic = products(0, width, frame.c);
-    const auto is = products(0, width, frame.s);
-    const auto js = products(0, height, frame.s);
-    const auto jc = products(0, height, frame.c);
-
-    // Frame point (i, j) as an image point.
-    const auto pointAt = [&](int i, int j) {
-        const auto iu = static_cast<std::size_t>(i);
-        const auto ju = static_cast<std::size_t>(j);
-        return std::pair<std::int64_t, std::int64_t>{Origin.x + roundOffset(ic[iu] - js[ju]),
-                                                     Origin.y + roundOffset(is[iu] + jc[ju])};
-    };
+    const FramePoints points(Origin, Slope, width, height);
+    const auto pointAt = [&points](int i, int j) { return points.at(i, j); };
 
     if (Source.format() == PixelFormat::Indexed8 && Target.format() == PixelFormat::Rgb32) {
         // The gray working image into a scratch image: one table look-up per

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "engine/GrayView.h"
 #include "engine/Image.h"
 #include "engine/Rounding.h"
 
@@ -23,6 +24,10 @@ namespace kvindo {
 // (i, j). Frame points outside Source read InvalidColour and so come out
 // black. Target keeps its size and format (normally a scratch image).
 void ResampleRotated(const Image& Source, Image& Target, Point Origin, Real Slope);
+
+// The same from the gray form of an image: Target pixel (i, j) becomes the
+// gray colour of the frame point's gray level, black outside the image.
+void ResampleRotated(const GrayView& Source, Image& Target, Point Origin, Real Slope);
 
 // Tints the frame points with column offsets 0..Columns and row offsets
 // 0..Rows (both inclusive) in place: Mode 1 sets red to 255, 2 green, 3 blue;

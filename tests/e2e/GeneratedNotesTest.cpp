@@ -99,11 +99,11 @@ const std::vector<AnalysedNote>& fixture()
     return notes;
 }
 
-AnalisysResult analyse(const Image& scan)
+AnalisysResult analyse(const Image& scan, bool displayMode = false)
 {
     Image source = scan;
     AnalisysResult result;
-    AnalyzeNote(source, false, nullptr, result);
+    AnalyzeNote(source, displayMode, nullptr, result);
     return result;
 }
 
@@ -163,6 +163,17 @@ TEST(GeneratedNotes, ResultsDoNotDependOnWhatWasAnalysedBefore)
     for (std::size_t i = 0; i < notes.size(); ++i)
         EXPECT_TRUE(sameResult(forward[i], backward[i]))
             << notes[i].fileName << ": " << describe(forward[i]) << " then " << describe(backward[i]);
+}
+
+// Display mode reads a whole gray copy, the plain analysis only the pixels
+// it needs through a view: both must read the same.
+TEST(GeneratedNotes, DisplayModeReadsWhatThePlainAnalysisReads)
+{
+    for (const auto& n : fixture()) {
+        const AnalisysResult plain = analyse(n.scan);
+        const AnalisysResult shown = analyse(n.scan, true);
+        EXPECT_TRUE(sameResult(plain, shown)) << n.fileName << ": " << describe(plain) << " vs " << describe(shown);
+    }
 }
 
 // Two threads analysing at once, each over all scans in its own order,

@@ -211,9 +211,9 @@ TEST(AnalyzeNote, FoundMarkIsTintedAndOutlinedThenAReadingWithoutMarkResetsTheRe
     const auto scan = test::drawNoteScan(150, 10);
     NoteGeometry seen;
     bool displayModeSeen = false;
-    const NoteZoneReader reader = [&](const Image& work, const NoteGeometry& g, bool displayMode,
+    const NoteZoneReader reader = [&](const GrayView& work, const NoteGeometry& g, bool displayMode,
                                       AnalisysResult& analysis, ZoneOutlines* outlines) {
-        EXPECT_TRUE(work.isGray());
+        EXPECT_TRUE(work.source().isGray());
         seen = g;
         displayModeSeen = displayMode;
         analysis.Denomination = 500;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Image.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kvindo {
+
+// The gray form of an image, read pixel by pixel without making it: for
+// every pixel the level that ToGrayPalette would give it. An analysis that
+// draws nothing reads only the pixels its stages look at (columns, traces
+// and regions) instead of converting the whole scan.
+//
+// The view refers to the image, which must outlive it and stay unchanged.
+class GrayView {
+public:
+    explicit GrayView(const Image& source);
+
+    [[nodiscard]] int width() const noexcept { return m_source.width(); }
+    [[nodiscard]] int height() const noexcept { return m_source.height(); }
+    [[nodiscard]] bool empty() const noexcept { return m_source.empty(); }
+    [[nodiscard]] const Image& source() const noexcept { return m_source; }
+
+    [[nodiscard]] bool contains(std::int64_t x, std::int64_t y) const noexcept
+    {
+        return x >= 0 && y >= 0 && x < m_source.width() && y < m_source.height();
+    }
+
+    // The gray level of a pixel inside the image.
+    [[nodiscard]] std::uint8_t grayInside(int x, int y) const noexcept
+    {
+        const std::uint8_t* p = m_source.row(y) + static_cast<std::size_t>(x) * m_source.bytesPerPixel();
+        switch (m_kind) {
+        case Kind::Indexed:
+            return m_indexGray[*p];
+        case Kind::Rgb:
+            return m_table[(std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]];
+        case Kind::Packed:
+            return m_packedGray[static_cast<std::size_t>(p[0] | (p[1] << 8))];
+        }
+        return 0;
+    }
+
+    // The gray level of any pixel: 255 outside the image, as InvalidColour
+    // reads.
+    [[nodiscard]] std::uint8_t gray(std::int64_t x, std::int64_t y) const noexcept
+    {
+        return contains(x, y) ? grayInside(static_cast<int>(x), static_cast<int>(y)) : 255;
+    }
+
+private:
+    enum class Kind : std::uint8_t { Indexed, Rgb, Packed };
+
+    const Image& m_source;
+    Kind m_kind = Kind::Indexed;
+    std::array<std::uint8_t, 256> m_indexGray{};
+    const std::uint8_t* m_table = nullptr;
+    std::vector<std::uint8_t> m_packedGray;
+};
+
+} // namespace kvindo

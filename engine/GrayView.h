@@ -50,8 +50,40 @@ public:
         return contains(x, y) ? grayInside(static_cast<int>(x), static_cast<int>(y)) : 255;
     }
 
+    // Calls f with a reader of gray levels inside the image made for the
+    // image's format, reader(x, y), so that a loop over many pixels is
+    // compiled once per format instead of choosing the format per pixel.
+    template <typename F>
+    decltype(auto) withReader(F&& f) const
+    {
+        switch (m_kind) {
+        case Kind::Indexed: {
+            const Image& src = m_source;
+            const auto* map = m_indexGray.data();
+            return f([&src, map](int x, int y) { return map[src.row(y)[x]]; });
+        }
+        case Kind::Rgb:
+            if (m_source.bytesPerPixel() == 3)
+                return f([this](int x, int y) { return rgbGray(m_source.row(y) + 3 * static_cast<std::size_t>(x)); });
+            return f([this](int x, int y) { return rgbGray(m_source.row(y) + 4 * static_cast<std::size_t>(x)); });
+        case Kind::Packed:
+            break;
+        }
+        const Image& src = m_source;
+        const auto* map = m_packedGray.data();
+        return f([&src, map](int x, int y) {
+            const std::uint8_t* p = src.row(y) + 2 * static_cast<std::size_t>(x);
+            return map[static_cast<std::size_t>(p[0] | (p[1] << 8))];
+        });
+    }
+
 private:
     enum class Kind : std::uint8_t { Indexed, Rgb, Packed };
+
+    [[nodiscard]] std::uint8_t rgbGray(const std::uint8_t* p) const noexcept
+    {
+        return m_table[(std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]];
+    }
 
     const Image& m_source;
     Kind m_kind = Kind::Indexed;

@@ -184,16 +184,47 @@ std::array<EdgeSample, ColumnScanCount> scanColumns(const Probe& probe, const Pi
 {
     const double step = static_cast<double>(WorkImage.width()) / ColumnDivisor;
     const std::int64_t h = WorkImage.height();
+    std::array<std::int32_t, ColumnScanCount> xs{};
+    for (int k = 1; k <= ColumnScanCount; ++k)
+        xs[static_cast<std::size_t>(k - 1)] = roundWrap32(static_cast<Real>(k) * step);
+
+    // All walks of one direction advance together, one row per round, so the
+    // memory reads of the different columns overlap instead of waiting for
+    // each other; every walk stops exactly where it would alone. The
+    // downward walks start at row 1, not row 0.
+    const auto walkAll = [&](std::int64_t startY, std::int32_t dir) {
+        std::array<std::int64_t, ColumnScanCount> y{};
+        std::array<std::int32_t, ColumnScanCount> edge{};
+        std::array<std::size_t, ColumnScanCount> active{};
+        std::size_t count = ColumnScanCount;
+        for (std::size_t k = 0; k < count; ++k) {
+            y[k] = startY;
+            active[k] = k;
+        }
+        while (count != 0) {
+            std::size_t kept = 0;
+            for (std::size_t a = 0; a < count; ++a) {
+                const std::size_t k = active[a];
+                if (probe.light(xs[k], y[k]) && probe.light(xs[k], y[k] + 1))
+                    edge[k] = low32(y[k] - dir);
+                else {
+                    y[k] += dir;
+                    active[kept++] = k;
+                }
+            }
+            count = kept;
+        }
+        return edge;
+    };
+    const auto tops = walkAll(1, +1);
+    const auto bottoms = walkAll(h - 1, -1);
+
     std::array<EdgeSample, ColumnScanCount> columns{};
-    for (int k = 1; k <= ColumnScanCount; ++k) {
-        const std::int32_t x = roundWrap32(static_cast<Real>(k) * step);
-        // The downward walk starts at row 1, not row 0.
-        const std::int32_t top = columnEdge(probe, x, 1, +1);
-        const std::int32_t bottom = columnEdge(probe, x, h - 1, -1);
-        auto& sample = columns[static_cast<std::size_t>(k - 1)];
-        sample.PointA = Point{x, top};
-        sample.PointB = Point{x, bottom};
-        sample.SortKey = static_cast<double>(std::int64_t{bottom} - top + 1);
+    for (std::size_t k = 0; k < ColumnScanCount; ++k) {
+        auto& sample = columns[k];
+        sample.PointA = Point{xs[k], tops[k]};
+        sample.PointB = Point{xs[k], bottoms[k]};
+        sample.SortKey = static_cast<double>(std::int64_t{bottoms[k]} - tops[k] + 1);
     }
     return columns;
 }

@@ -108,18 +108,21 @@ void ResampleRotated(const GrayView& Source, Image& Target, Point Origin, Real S
         return;
     const FramePoints points(Origin, Slope, Target.width(), Target.height());
     const bool scratch = Target.format() == PixelFormat::Rgb32;
-    for (int j = 0; j < Target.height(); ++j) {
-        for (int i = 0; i < Target.width(); ++i) {
-            const auto [x, y] = points.at(i, j);
-            const Colour c = Source.contains(x, y)
-                ? grayColour(Source.grayInside(static_cast<int>(x), static_cast<int>(y)))
-                : Black;
-            if (scratch)
-                Target.rowRgb32(j)[i] = c;
-            else
-                Target.setPixelInside(i, j, c);
+    Source.withReader([&](const auto& grayAt) {
+        for (int j = 0; j < Target.height(); ++j) {
+            Colour* out = scratch ? Target.rowRgb32(j) : nullptr;
+            for (int i = 0; i < Target.width(); ++i) {
+                const auto [x, y] = points.at(i, j);
+                const Colour c = Source.contains(x, y)
+                    ? grayColour(grayAt(static_cast<int>(x), static_cast<int>(y)))
+                    : Black;
+                if (out)
+                    out[i] = c;
+                else
+                    Target.setPixelInside(i, j, c);
+            }
         }
-    }
+    });
 }
 
 void ResampleRotated(const Image& Source, Image& Target, Point Origin, Real Slope)

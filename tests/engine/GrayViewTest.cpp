@@ -1,6 +1,7 @@
 #include "engine/GrayView.h"
 
 #include "engine/GrayConversion.h"
+#include "engine/RotatedSampling.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,26 @@ TEST(GrayView, AgreesWithTheGrayCopyInEveryFormat)
         EXPECT_EQ(view.gray(-1, 0), 255);
         EXPECT_EQ(view.gray(0, 11), 255);
         EXPECT_EQ(view.gray(37, 3), 255);
+    }
+}
+
+// Sampling a tilted region through the view gives what sampling the gray
+// copy gives, the part beyond the image black in both, in every format.
+TEST(GrayView, RotatedSamplingMatchesTheGrayCopy)
+{
+    std::mt19937 rng(11);
+    const std::vector<Colour> table{makeColour(10, 20, 30), makeColour(200, 210, 190)};
+    for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Rgb24, PixelFormat::Rgb32}) {
+        Image img(f, 40, 30, table);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, rng() & 0xFFFFFFu);
+        for (Image target : {Image::scratch(25, 12), Image::gray(25, 12)}) {
+            Image expected = target;
+            ResampleRotated(GrayCopy(img), expected, Point{20, -3}, 0.3);
+            ResampleRotated(GrayView(img), target, Point{20, -3}, 0.3);
+            EXPECT_EQ(target, expected) << bitDepthOf(f);
+        }
     }
 }
 

@@ -98,16 +98,16 @@ std::vector<NoteOutcome> runAccuracy(const RunOptions& options, std::ostream& pr
     std::size_t count = 0;
     std::function<Scan(std::size_t)> scanAt;
     std::unique_ptr<notegen::NoteStudio> studio;
-    std::vector<notegen::NoteSpec> specs;
+    std::vector<notegen::NoteRecipe> recipes;
     std::vector<notegen::ManifestRow> rows;
     if (options.folder.empty()) {
         notegen::validate(options.generator);
         studio = std::make_unique<notegen::NoteStudio>(notegen::serialFontsOf(options.generator));
-        specs = notegen::planNotes(options.generator, notegen::fontChoicesOf(*studio));
-        count = specs.size();
+        recipes = notegen::planNotes(options.generator, notegen::fontChoicesOf(*studio));
+        count = recipes.size();
         scanAt = [&](std::size_t i) {
-            notegen::RenderedNote note = studio->render(specs[i]);
-            return Scan{std::move(note.image), notegen::manifestRowOf(specs[i]), note.truth};
+            notegen::RenderedNote note = studio->render(recipes[i]);
+            return Scan{std::move(note.image), notegen::manifestRowOf(recipes[i]), note.truth};
         };
     } else {
         rows = notegen::readManifest(options.folder / "manifest.csv");

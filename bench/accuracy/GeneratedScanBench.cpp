@@ -27,16 +27,16 @@ std::filesystem::path scanFile;
 Image renderScan()
 {
     const kvindo::notegen::NoteStudio studio({kvindo::notegen::defaultDigitFont()});
-    kvindo::notegen::NoteSpec spec;
-    spec.dpi = 300;
-    spec.tilt = 8.0;
-    spec.denomination = 1000;
-    spec.serial = "4725308";
-    spec.series = studio.fonts().front()->seriesLetters().substr(0, 2);
-    spec.font = kvindo::notegen::defaultDigitFont();
-    spec.storage = kvindo::notegen::Storage::Rgb24;
-    spec.seed = 20240611;
-    return studio.render(spec).image;
+    kvindo::notegen::NoteRecipe recipe;
+    recipe.dpi = 300;
+    recipe.tilt = 8.0;
+    recipe.denomination = 1000;
+    recipe.serial = "4725308";
+    recipe.series = studio.fonts().front()->seriesLetters().substr(0, 2);
+    recipe.font = kvindo::notegen::defaultDigitFont();
+    recipe.storage = kvindo::notegen::Storage::Rgb24;
+    recipe.seed = 20240611;
+    return studio.render(recipe).image;
 }
 
 void AnalyzeGeneratedDisplayOff(benchmark::State& state)

@@ -22,7 +22,7 @@
 namespace kvindo {
 namespace {
 
-using notegen::NoteSpec;
+using notegen::NoteRecipe;
 using notegen::Storage;
 
 struct FixtureNote {
@@ -78,19 +78,19 @@ const std::vector<AnalysedNote>& fixture()
         std::vector<AnalysedNote> made;
         std::uint64_t seed = 20240501;
         for (const FixtureNote& note : fixtureNotes) {
-            NoteSpec spec;
-            spec.front = note.front;
-            spec.denomination = note.denomination;
-            spec.upright = note.upright;
-            spec.dpi = note.dpi;
-            spec.tilt = note.tilt;
-            spec.storage = note.storage;
-            spec.serial = note.serial;
-            spec.series = letters.substr(made.size() % (letters.size() - 1), 2);
-            spec.font = notegen::defaultDigitFont();
-            spec.seed = seed++;
-            const std::string name = notegen::formatNoteFileName(notegen::nameOf(spec));
-            notegen::writeBmp(studio.render(spec).image, folder / name, spec.dpi);
+            NoteRecipe recipe;
+            recipe.front = note.front;
+            recipe.denomination = note.denomination;
+            recipe.upright = note.upright;
+            recipe.dpi = note.dpi;
+            recipe.tilt = note.tilt;
+            recipe.storage = note.storage;
+            recipe.serial = note.serial;
+            recipe.series = letters.substr(made.size() % (letters.size() - 1), 2);
+            recipe.font = notegen::defaultDigitFont();
+            recipe.seed = seed++;
+            const std::string name = notegen::formatNoteFileName(notegen::nameOf(recipe));
+            notegen::writeBmp(studio.render(recipe).image, folder / name, recipe.dpi);
             made.push_back({name, note, loadImage(folder / name)});
         }
         std::filesystem::remove_all(folder);

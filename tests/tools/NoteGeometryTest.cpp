@@ -57,19 +57,19 @@ std::ostream& operator<<(std::ostream& os, const GeometryCase& c)
               << ", " << c.serial << ", " << c.font << ", " << bitDepthOf(c.storage) << " bits";
 }
 
-NoteSpec specOf(const GeometryCase& c)
+NoteRecipe recipeOf(const GeometryCase& c)
 {
-    NoteSpec spec = testing::baseSpec();
-    spec.dpi = c.dpi;
-    spec.tilt = c.tilt;
-    spec.upright = c.upright;
-    spec.denomination = c.denomination;
-    spec.serial = c.serial;
-    spec.font = resolveFont(c.font);
-    spec.series = sharedStudio().font(spec.font).seriesLetters().substr(1, 2);
-    spec.storage = c.storage;
-    spec.seed = static_cast<std::uint64_t>(c.dpi * 7919 + c.denomination);
-    return spec;
+    NoteRecipe recipe = testing::baseRecipe();
+    recipe.dpi = c.dpi;
+    recipe.tilt = c.tilt;
+    recipe.upright = c.upright;
+    recipe.denomination = c.denomination;
+    recipe.serial = c.serial;
+    recipe.font = resolveFont(c.font);
+    recipe.series = sharedStudio().font(recipe.font).seriesLetters().substr(1, 2);
+    recipe.storage = c.storage;
+    recipe.seed = static_cast<std::uint64_t>(c.dpi * 7919 + c.denomination);
+    return recipe;
 }
 
 // The scan as the engine works on it: converted to its gray form.
@@ -120,8 +120,8 @@ class NoteGeometryTest : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(NoteGeometryTest, RegionsHoldWhatTheReaderExpects)
 {
-    const NoteSpec spec = specOf(GetParam());
-    const RenderedNote note = sharedStudio().render(spec);
+    const NoteRecipe recipe = recipeOf(GetParam());
+    const RenderedNote note = sharedStudio().render(recipe);
     const Image gray = grayOf(note);
     const double s = note.truth.pixelsPerMm;
 
@@ -130,18 +130,18 @@ TEST_P(NoteGeometryTest, RegionsHoldWhatTheReaderExpects)
     const std::map<int, std::pair<std::vector<int>, int>> marks = {
         {10, {{1, 2}, 1}}, {50, {{1, 1, 2}, 3}}, {100, {{1, 2, 2}, 5}}, {500, {{1, 1, 2, 2}, 7}}, {1000, {{1, 2, 2, 2}, 9}},
     };
-    std::vector<int> shapes = marks.at(spec.denomination).first;
-    int code = marks.at(spec.denomination).second;
-    if (!spec.upright) {
+    std::vector<int> shapes = marks.at(recipe.denomination).first;
+    int code = marks.at(recipe.denomination).second;
+    if (!recipe.upright) {
         std::reverse(shapes.begin(), shapes.end());
         ++code;
     }
-    const Image markRegion = cut(gray, note.truth, spec.upright ? MarkRegion1 : MarkRegion2);
+    const Image markRegion = cut(gray, note.truth, recipe.upright ? MarkRegion1 : MarkRegion2);
     const auto mark = readMark(markRegion);
     EXPECT_EQ(mark.shapes, shapes);
     EXPECT_EQ(layoutCode(mark.shapes), code);
     EXPECT_EQ(mark.bands.size(), shapes.size());
-    const Image otherRegion = cut(gray, note.truth, spec.upright ? MarkRegion2 : MarkRegion1);
+    const Image otherRegion = cut(gray, note.truth, recipe.upright ? MarkRegion2 : MarkRegion1);
     EXPECT_LE(layoutCode(readMark(otherRegion).shapes), 0);
 
     // Zone 1: two letters, the gap, seven digits at 2.71 mm.
@@ -162,7 +162,7 @@ TEST_P(NoteGeometryTest, RegionsHoldWhatTheReaderExpects)
     EXPECT_EQ(z2.firstAfterGap, 2);
     ASSERT_GE(z2.cells.size(), 3u);
     const double firstLeft = (Zone2Line.digitLeft - Zone2Upright.x) * s;
-    const double inset = (DigitSlot - sharedStudio().font(spec.font).inkWidth(static_cast<char32_t>(spec.serial[0]))) / 2.0 * s;
+    const double inset = (DigitSlot - sharedStudio().font(recipe.font).inkWidth(static_cast<char32_t>(recipe.serial[0]))) / 2.0 * s;
     EXPECT_NEAR(z2.cells[2].first + 1, firstLeft + inset + turnShift(note.truth), 2.0 + 0.05 * s);
 
     // All seven digits of zone 2 at exactly 2.712 mm, none wider than its slot.
@@ -192,13 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NoteBackTest, MarkRegionsGiveNoLayout)
 {
     for (const bool upright : {true, false}) {
-        NoteSpec spec = testing::baseSpec();
-        spec.front = false;
-        spec.upright = upright;
-        spec.dpi = 200;
-        spec.tilt = upright ? 4.0 : -11.0;
-        spec.denomination = 1000;
-        const RenderedNote note = sharedStudio().render(spec);
+        NoteRecipe recipe = testing::baseRecipe();
+        recipe.front = false;
+        recipe.upright = upright;
+        recipe.dpi = 200;
+        recipe.tilt = upright ? 4.0 : -11.0;
+        recipe.denomination = 1000;
+        const RenderedNote note = sharedStudio().render(recipe);
         const Image gray = grayOf(note);
         EXPECT_LE(layoutCode(readMark(cut(gray, note.truth, MarkRegion1)).shapes), 0) << upright;
         EXPECT_LE(layoutCode(readMark(cut(gray, note.truth, MarkRegion2)).shapes), 0) << upright;
@@ -216,11 +216,11 @@ TEST(NoteLocationTest, FinderAgreesWithTruth)
         bool upright;
     };
     for (const Case c : {Case{150, 29.9, true}, Case{300, -29.9, false}, Case{200, 0.0, true}, Case{240, -12.0, true}}) {
-        NoteSpec spec = testing::baseSpec();
-        spec.dpi = c.dpi;
-        spec.tilt = c.tilt;
-        spec.upright = c.upright;
-        const RenderedNote note = sharedStudio().render(spec);
+        NoteRecipe recipe = testing::baseRecipe();
+        recipe.dpi = c.dpi;
+        recipe.tilt = c.tilt;
+        recipe.upright = c.upright;
+        const RenderedNote note = sharedStudio().render(recipe);
         const Image gray = grayOf(note);
         AnalisysResult analysis;
         const NoteGeometry g = LocateNote(gray, analysis);

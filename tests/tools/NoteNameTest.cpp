@@ -1,4 +1,4 @@
-#include "tools/notegen/NoteSpec.h"
+#include "tools/notegen/NoteRecipe.h"
 
 #include <gtest/gtest.h>
 

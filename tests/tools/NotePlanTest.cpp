@@ -30,14 +30,14 @@ TEST(NotePlanTest, SmallSetsCoverEveryCase)
         o.dpiMin = 150;
         o.dpiMax = 300;
         o.maxTilt = 30;
-        const auto specs = planNotes(o, OneFont);
-        ASSERT_EQ(specs.size(), 24u);
+        const auto recipes = planNotes(o, OneFont);
+        ASSERT_EQ(recipes.size(), 24u);
         std::set<int> values;
         std::set<bool> orientations;
         std::set<std::string> names;
         int backs = 0;
         int mild = 0;
-        for (const auto& s : specs) {
+        for (const auto& s : recipes) {
             values.insert(s.denomination);
             orientations.insert(s.upright);
             names.insert(formatNoteFileName(nameOf(s)));

@@ -10,14 +10,14 @@ const NoteStudio& sharedStudio()
     return studio;
 }
 
-NoteSpec baseSpec()
+NoteRecipe baseRecipe()
 {
-    NoteSpec spec;
-    spec.font = defaultDigitFont();
-    spec.series = U"АБ";
-    spec.serial = "1234567";
-    spec.seed = 42;
-    return spec;
+    NoteRecipe recipe;
+    recipe.font = defaultDigitFont();
+    recipe.series = U"АБ";
+    recipe.serial = "1234567";
+    recipe.seed = 42;
+    return recipe;
 }
 
 } // namespace kvindo::notegen::testing

@@ -8,7 +8,7 @@ namespace kvindo::notegen::testing {
 // take a moment to prepare).
 [[nodiscard]] const NoteStudio& sharedStudio();
 
-// A front, upright 24-bit spec in the default font, for tests to vary.
-[[nodiscard]] NoteSpec baseSpec();
+// A front, upright 24-bit recipe in the default font, for tests to vary.
+[[nodiscard]] NoteRecipe baseRecipe();
 
 } // namespace kvindo::notegen::testing

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Image.h"
-#include "tools/notegen/NoteSpec.h"
+#include "tools/notegen/NoteRecipe.h"
 
 #include <vector>
 

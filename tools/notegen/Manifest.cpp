@@ -55,10 +55,10 @@ bool flag(const std::string& text, const std::string& where)
 
 } // namespace
 
-ManifestRow manifestRowOf(const NoteSpec& spec)
+ManifestRow manifestRowOf(const NoteRecipe& recipe)
 {
-    return {formatNoteFileName(nameOf(spec)), spec.dpi, spec.front, spec.upright, spec.denomination, spec.series,
-            spec.serial, spec.tilt, spec.font.stem().string(), bitDepthOf(spec.storage)};
+    return {formatNoteFileName(nameOf(recipe)), recipe.dpi, recipe.front, recipe.upright, recipe.denomination, recipe.series,
+            recipe.serial, recipe.tilt, recipe.font.stem().string(), bitDepthOf(recipe.storage)};
 }
 
 std::string formatManifest(const std::vector<ManifestRow>& rows)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/notegen/NoteSpec.h"
+#include "tools/notegen/NoteRecipe.h"
 
 #include <filesystem>
 #include <string>
@@ -25,7 +25,7 @@ struct ManifestRow {
 
 inline constexpr const char* ManifestHeader = "file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth";
 
-[[nodiscard]] ManifestRow manifestRowOf(const NoteSpec& spec);
+[[nodiscard]] ManifestRow manifestRowOf(const NoteRecipe& recipe);
 
 // The manifest as text: the header, then one line per row; side and upright
 // as 1 or 0 as in the file names, tilt with two decimals.

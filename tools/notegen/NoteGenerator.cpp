@@ -33,11 +33,11 @@ std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ost
 {
     validate(options);
     const NoteStudio studio(serialFontsOf(options));
-    const std::vector<NoteSpec> specs = planNotes(options, fontChoicesOf(studio));
+    const std::vector<NoteRecipe> recipes = planNotes(options, fontChoicesOf(studio));
     std::filesystem::create_directories(options.outDir);
 
     const bool wantSheet = !options.contactSheet.empty();
-    const std::size_t sheetCount = std::min<std::size_t>(specs.size(), ContactSheetCount);
+    const std::size_t sheetCount = std::min<std::size_t>(recipes.size(), ContactSheetCount);
     std::vector<QImage> thumbnails(wantSheet ? sheetCount : 0);
 
     std::atomic<std::size_t> next{0};
@@ -50,18 +50,18 @@ std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ost
     auto worker = [&] {
         for (;;) {
             const std::size_t i = next.fetch_add(1);
-            if (i >= specs.size() || failed.load())
+            if (i >= recipes.size() || failed.load())
                 return;
             try {
-                const NoteSpec& spec = specs[i];
-                const RenderedNote note = studio.render(spec);
-                writeBmp(note.image, options.outDir / formatNoteFileName(nameOf(spec)), spec.dpi);
+                const NoteRecipe& recipe = recipes[i];
+                const RenderedNote note = studio.render(recipe);
+                writeBmp(note.image, options.outDir / formatNoteFileName(nameOf(recipe)), recipe.dpi);
                 if (i < thumbnails.size())
                     thumbnails[i] = contactThumbnail(note.image);
                 const std::size_t finished = done.fetch_add(1) + 1;
-                if (progress != nullptr && (finished % 50 == 0 || finished == specs.size())) {
+                if (progress != nullptr && (finished % 50 == 0 || finished == recipes.size())) {
                     const std::lock_guard lock(progressMutex);
-                    *progress << "  " << finished << " of " << specs.size() << " scans written\n" << std::flush;
+                    *progress << "  " << finished << " of " << recipes.size() << " scans written\n" << std::flush;
                 }
             } catch (...) {
                 const std::lock_guard lock(failureMutex);
@@ -74,7 +74,7 @@ std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ost
     };
 
     unsigned jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : std::max(1u, std::thread::hardware_concurrency());
-    jobs = std::min<unsigned>(jobs, static_cast<unsigned>(specs.size()));
+    jobs = std::min<unsigned>(jobs, static_cast<unsigned>(recipes.size()));
     {
         std::vector<std::jthread> threads;
         for (unsigned t = 1; t < jobs; ++t)
@@ -85,9 +85,9 @@ std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ost
         std::rethrow_exception(failure);
 
     std::vector<ManifestRow> rows;
-    rows.reserve(specs.size());
-    for (const auto& spec : specs)
-        rows.push_back(manifestRowOf(spec));
+    rows.reserve(recipes.size());
+    for (const auto& recipe : recipes)
+        rows.push_back(manifestRowOf(recipe));
     writeManifest(options.outDir / "manifest.csv", rows);
 
     if (wantSheet) {

@@ -123,7 +123,7 @@ void drawSerial(QPainter& painter, const SerialFont& font, const layout::SerialL
     }
 }
 
-void paintFront(QPainter& painter, const NoteSpec& spec, const SerialFont& font, const NoteTexts& texts,
+void paintFront(QPainter& painter, const NoteRecipe& recipe, const SerialFont& font, const NoteTexts& texts,
                 const NoteColours& colours, Random& random)
 {
     const QColor ink = jitter(colours.ink, 8, random);
@@ -149,7 +149,7 @@ void paintFront(QPainter& painter, const NoteSpec& spec, const SerialFont& font,
     drawEdgeBand(painter, 148.1, withAlpha(colours.tint.darker(125), 190), random);
     tintField(painter, QRectF(112.0, 19.0, 35.0, 28.0), colours.tint, 60);
     drawRosette(painter, QPointF(129.5, 33.0), 10.5, withAlpha(colours.tint.darker(130), 200), 0.1, random);
-    fillFitted(painter, texts.numeral(spec.denomination), QRectF(114.0, 23.0, 31.0, 19.0),
+    fillFitted(painter, texts.numeral(recipe.denomination), QRectF(114.0, 23.0, 31.0, 19.0),
                withAlpha(colours.tint.darker(135), 150));
 
     drawHatchedOval(painter, QRectF(41.0, 10.5, 68.0, 37.5), withAlpha(ink, 60), 0.55, 0.1);
@@ -161,21 +161,21 @@ void paintFront(QPainter& painter, const NoteSpec& spec, const SerialFont& font,
         painter.fillRect(QRectF(109.6, y, 0.9, 2.2), thread);
 
     fillFitted(painter, texts.bankTitle(), QRectF(43.0, 3.0, 64.0, 3.6), ink);
-    fillFitted(painter, texts.valueWords(spec.denomination), QRectF(44.0, 49.5, 62.0, 4.0), ink);
+    fillFitted(painter, texts.valueWords(recipe.denomination), QRectF(44.0, 49.5, 62.0, 4.0), ink);
     fillFitted(painter, texts.warning(), QRectF(38.0, 57.0, 70.0, 1.6), withAlpha(ink, 210));
-    fillFitted(painter, texts.numeral(spec.denomination), QRectF(4.0, 54.0, 13.0, 6.0), ink);
+    fillFitted(painter, texts.numeral(recipe.denomination), QRectF(4.0, 54.0, 13.0, 6.0), ink);
     fillFitted(painter, texts.year(), QRectF(128.0, 57.0, 12.0, 2.2), withAlpha(ink, 200));
 
     const QColor markInk = jitter(ink.darker(260), 4, random);
-    drawMark(painter, spec.denomination, markInk, random);
+    drawMark(painter, recipe.denomination, markInk, random);
 
     const QColor red = jitter(QColor(168, 30, 34), 10, random);
     const QColor blue = jitter(QColor(30, 50, 142), 10, random);
-    drawSerial(painter, font, layout::Zone1Line, spec.series, spec.serial, red);
-    drawSerial(painter, font, layout::Zone2Line, spec.series, spec.serial, blue);
+    drawSerial(painter, font, layout::Zone1Line, recipe.series, recipe.serial, red);
+    drawSerial(painter, font, layout::Zone2Line, recipe.series, recipe.serial, blue);
 }
 
-void paintBack(QPainter& painter, const NoteSpec& spec, const NoteTexts& texts, const NoteColours& colours,
+void paintBack(QPainter& painter, const NoteRecipe& recipe, const NoteTexts& texts, const NoteColours& colours,
                Random& random)
 {
     const QColor ink = jitter(colours.ink, 8, random);
@@ -186,26 +186,26 @@ void paintBack(QPainter& painter, const NoteSpec& spec, const NoteTexts& texts, 
     drawHatchedOval(painter, QRectF(33.0, 6.0, 84.0, 40.0), withAlpha(ink, 55), 0.5, 0.1);
     drawBuilding(painter, QRectF(36.0, 9.0, 78.0, 39.0), ink, 0.18, random);
     drawRosette(painter, QPointF(11.0, 33.0), 7.0, withAlpha(colours.tint.darker(130), 200), 0.1, random);
-    fillFitted(painter, texts.numeral(spec.denomination), QRectF(121.0, 23.0, 25.0, 18.0),
+    fillFitted(painter, texts.numeral(recipe.denomination), QRectF(121.0, 23.0, 25.0, 18.0),
                withAlpha(colours.tint.darker(140), 170));
-    fillFitted(painter, texts.numeral(spec.denomination), QRectF(4.0, 5.0, 14.0, 7.0), ink);
+    fillFitted(painter, texts.numeral(recipe.denomination), QRectF(4.0, 5.0, 14.0, 7.0), ink);
     fillFitted(painter, texts.bankName(), QRectF(48.0, 50.5, 54.0, 4.0), ink);
     fillFitted(painter, texts.year(), QRectF(68.0, 57.0, 14.0, 2.4), withAlpha(ink, 200));
 }
 
 } // namespace
 
-QImage paintNote(const NoteSpec& spec, const SerialFont& font, const NoteTexts& texts, double s, Random& random)
+QImage paintNote(const NoteRecipe& recipe, const SerialFont& font, const NoteTexts& texts, double s, Random& random)
 {
     const int w = static_cast<int>(std::ceil(layout::NoteWidth * s));
     const int h = static_cast<int>(std::ceil(layout::NoteHeight * s));
     QImage image(w, h, QImage::Format_RGB32);
-    const NoteColours colours = coloursOf(spec.denomination);
+    const NoteColours colours = coloursOf(recipe.denomination);
 
     PaperStyle paper;
     paper.paper = jitter(colours.paper, 3, random);
     paper.lines = colours.tint.darker(115);
-    if (spec.front)
+    if (recipe.front)
         paintPaper(image, s, paper, layout::FrontQuiet, random);
     else
         paintPaper(image, s, paper, layout::BackQuiet, random);
@@ -213,10 +213,10 @@ QImage paintNote(const NoteSpec& spec, const SerialFont& font, const NoteTexts& 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.scale(s, s);
-    if (spec.front)
-        paintFront(painter, spec, font, texts, colours, random);
+    if (recipe.front)
+        paintFront(painter, recipe, font, texts, colours, random);
     else
-        paintBack(painter, spec, texts, colours, random);
+        paintBack(painter, recipe, texts, colours, random);
     return image;
 }
 

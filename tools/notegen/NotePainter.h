@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/notegen/NoteSpec.h"
+#include "tools/notegen/NoteRecipe.h"
 
 #include <QImage>
 
@@ -15,7 +15,7 @@ class SerialFont;
 // pixel (i, j) covers the millimetres [i / s, (i + 1) / s) x [j / s, (j + 1) / s).
 // The front carries the denomination mark and both serial numbers; the back
 // a building, texts and numerals, its mark corners left free.
-[[nodiscard]] QImage paintNote(const NoteSpec& spec, const SerialFont& font, const NoteTexts& texts,
+[[nodiscard]] QImage paintNote(const NoteRecipe& recipe, const SerialFont& font, const NoteTexts& texts,
                                double pixelsPerMm, Random& random);
 
 } // namespace kvindo::notegen

@@ -98,7 +98,7 @@ void validate(const GeneratorOptions& o)
         throw std::invalid_argument("--jobs must lie between 1 and 64 (0: one per core)");
 }
 
-std::vector<NoteSpec> planNotes(const GeneratorOptions& o, const std::vector<FontChoice>& fonts)
+std::vector<NoteRecipe> planNotes(const GeneratorOptions& o, const std::vector<FontChoice>& fonts)
 {
     validate(o);
     if (fonts.empty())
@@ -123,29 +123,29 @@ std::vector<NoteSpec> planNotes(const GeneratorOptions& o, const std::vector<Fon
     std::fill(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(backs), true);
     shuffle(back, random);
 
-    std::vector<NoteSpec> specs;
+    std::vector<NoteRecipe> recipes;
     std::set<std::string> names;
     for (std::size_t i = 0; i < count; ++i) {
-        NoteSpec spec;
-        spec.index = static_cast<int>(i);
-        spec.denomination = values[i];
-        spec.upright = upright[i];
-        spec.front = !back[i];
-        spec.dpi = drawDpi(o, random);
-        spec.tilt = drawTilt(o.maxTilt, random);
-        spec.storage = drawStorage(o.depths, random);
+        NoteRecipe recipe;
+        recipe.index = static_cast<int>(i);
+        recipe.denomination = values[i];
+        recipe.upright = upright[i];
+        recipe.front = !back[i];
+        recipe.dpi = drawDpi(o, random);
+        recipe.tilt = drawTilt(o.maxTilt, random);
+        recipe.storage = drawStorage(o.depths, random);
         const FontChoice& font = fonts[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(fonts.size()) - 1))];
-        spec.font = font.file;
+        recipe.font = font.file;
         const int letters = static_cast<int>(font.letters.size());
         do {
-            spec.series = {font.letters[static_cast<std::size_t>(random.uniformInt(0, letters - 1))],
+            recipe.series = {font.letters[static_cast<std::size_t>(random.uniformInt(0, letters - 1))],
                            font.letters[static_cast<std::size_t>(random.uniformInt(0, letters - 1))]};
-            spec.serial = drawSerial(random);
-        } while (!names.insert(formatNoteFileName(nameOf(spec))).second);
-        spec.seed = deriveSeed(o.seed, i);
-        specs.push_back(std::move(spec));
+            recipe.serial = drawSerial(random);
+        } while (!names.insert(formatNoteFileName(nameOf(recipe))).second);
+        recipe.seed = deriveSeed(o.seed, i);
+        recipes.push_back(std::move(recipe));
     }
-    return specs;
+    return recipes;
 }
 
 } // namespace kvindo::notegen

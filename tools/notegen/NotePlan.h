@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/notegen/NoteSpec.h"
+#include "tools/notegen/NoteRecipe.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,7 +34,7 @@ struct FontChoice {
     std::u32string letters;
 };
 
-// Draws the specs of all scans from the run seed. Face values come in shuffled
+// Draws the recipes of all scans from the run seed. Face values come in shuffled
 // rounds of all five, orientations in shuffled pairs, and exactly
 // Round(count x backShare) backs, so that even a small set holds every face
 // value and both orientations. Half the resolutions are the common 150, 200,
@@ -42,6 +42,6 @@ struct FontChoice {
 // tilts in four lie within 15 degrees. Depths: mostly 24-bit, some 8-bit (gray
 // or fitted colour table), some 32-bit, among those allowed. File names are
 // unique.
-[[nodiscard]] std::vector<NoteSpec> planNotes(const GeneratorOptions& options, const std::vector<FontChoice>& fonts);
+[[nodiscard]] std::vector<NoteRecipe> planNotes(const GeneratorOptions& options, const std::vector<FontChoice>& fonts);
 
 } // namespace kvindo::notegen

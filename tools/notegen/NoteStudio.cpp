@@ -25,20 +25,20 @@ const SerialFont& NoteStudio::font(const std::filesystem::path& file) const
     throw std::invalid_argument("font not prepared: " + file.string());
 }
 
-RenderedNote NoteStudio::render(const NoteSpec& spec) const
+RenderedNote NoteStudio::render(const NoteRecipe& recipe) const
 {
-    Random random(spec.seed);
-    const double s = spec.dpi / 25.4;
-    const QImage printed = paintNote(spec, font(spec.font), m_texts, s, random);
+    Random random(recipe.seed);
+    const double s = recipe.dpi / 25.4;
+    const QImage printed = paintNote(recipe, font(recipe.font), m_texts, s, random);
 
     Margins margins;
     margins.left = random.uniform(5.0, 15.0);
     margins.right = random.uniform(5.0, 15.0);
     margins.top = random.uniform(5.0, 15.0);
     margins.bottom = random.uniform(5.0, 15.0);
-    const CanvasPlan plan = planCanvas(s, spec.tilt, spec.upright, margins);
+    const CanvasPlan plan = planCanvas(s, recipe.tilt, recipe.upright, margins);
     const Image scan = composeScan(printed, plan, random);
-    return {toStorage(scan, spec.storage), plan.truth};
+    return {toStorage(scan, recipe.storage), plan.truth};
 }
 
 } // namespace kvindo::notegen

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Image.h"
-#include "tools/notegen/NoteSpec.h"
+#include "tools/notegen/NoteRecipe.h"
 #include "tools/notegen/NoteTexts.h"
 #include "tools/notegen/NoteTruth.h"
 #include "tools/notegen/SerialFont.h"
@@ -15,12 +15,12 @@ namespace kvindo::notegen {
 
 // One generated scan and where its note lies.
 struct RenderedNote {
-    Image image; // in the spec's storage: 8-bit indexed, 24-bit or 32-bit
+    Image image; // in the recipe's storage: 8-bit indexed, 24-bit or 32-bit
     NoteTruth truth;
 };
 
 // The fonts and texts of the notes, prepared once, and the rendering of
-// scans from specs. Construct it in the thread that holds the
+// scans from recipes. Construct it in the thread that holds the
 // QGuiApplication; render() may then run on several threads at once.
 class NoteStudio {
 public:
@@ -30,9 +30,9 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<SerialFont>>& fonts() const noexcept { return m_fonts; }
     [[nodiscard]] const SerialFont& font(const std::filesystem::path& file) const;
 
-    // Draws the scan of a spec; everything random comes from the spec's seed,
-    // so the same spec gives the same pixels.
-    [[nodiscard]] RenderedNote render(const NoteSpec& spec) const;
+    // Draws the scan of a recipe; everything random comes from the recipe's seed,
+    // so the same recipe gives the same pixels.
+    [[nodiscard]] RenderedNote render(const NoteRecipe& recipe) const;
 
 private:
     std::vector<std::unique_ptr<SerialFont>> m_fonts;

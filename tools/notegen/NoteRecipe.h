@@ -19,7 +19,7 @@ enum class Storage {
 [[nodiscard]] int bitDepthOf(Storage storage) noexcept;
 
 // Everything that decides one generated scan.
-struct NoteSpec {
+struct NoteRecipe {
     int index = 0;
     int dpi = 200;
     bool front = true;         // the side with the serial numbers and the mark
@@ -44,7 +44,7 @@ struct NoteName {
     friend bool operator==(const NoteName&, const NoteName&) = default;
 };
 
-[[nodiscard]] NoteName nameOf(const NoteSpec& spec);
+[[nodiscard]] NoteName nameOf(const NoteRecipe& recipe);
 
 // The file name, UTF-8: dpi with three digits, s 1 front / 0 back, o 1
 // upright / 0 upside down, vvvv the face value with four digits, SS the two

@@ -1,4 +1,4 @@
-#include "tools/notegen/NoteSpec.h"
+#include "tools/notegen/NoteRecipe.h"
 
 #include "tools/notegen/GlyphFont.h"
 
@@ -18,9 +18,9 @@ int bitDepthOf(Storage storage) noexcept
     return 24;
 }
 
-NoteName nameOf(const NoteSpec& spec)
+NoteName nameOf(const NoteRecipe& recipe)
 {
-    return {spec.dpi, spec.front, spec.upright, spec.denomination, spec.series, spec.serial};
+    return {recipe.dpi, recipe.front, recipe.upright, recipe.denomination, recipe.series, recipe.serial};
 }
 
 std::string formatNoteFileName(const NoteName& name)

@@ -1,13 +1,13 @@
 #include "engine/GrayConversion.h"
 
+#include "engine/GrayView.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <utility>
-#include <vector>
 
 namespace kvindo {
 
@@ -182,19 +182,6 @@ inline std::uint8_t lookup(const std::uint8_t* table, std::uint32_t r, std::uint
     return table[(r << 16) | (g << 8) | b];
 }
 
-// Gray values of the 65536 possible pixels of a 15- or 16-bit image.
-std::vector<std::uint8_t> packedGrayMap(const std::uint8_t* table, bool is565)
-{
-    std::vector<std::uint8_t> map(65536);
-    for (std::uint32_t v = 0; v < 65536; ++v) {
-        const Colour c = is565
-            ? makeColour(expand5((v >> 11) & 31), expand6((v >> 5) & 63), expand5(v & 31))
-            : makeColour(expand5((v >> 10) & 31), expand5((v >> 5) & 31), expand5(v & 31));
-        map[v] = lookup(table, redOf(c), greenOf(c), blueOf(c));
-    }
-    return map;
-}
-
 } // namespace
 
 const std::array<Colour, 256>& HalftonePalette()
@@ -243,38 +230,15 @@ Image GrayCopy(const Image& image)
     if (image.isGray())
         return image;
     Image out = Image::gray(image.width(), image.height());
-    const int w = image.width();
-    const int h = image.height();
-    switch (image.format()) {
-    case PixelFormat::Indexed8:
-    case PixelFormat::Indexed1:
-    case PixelFormat::Indexed4: {
-        // An 8-bit image keeps its table through the halftone step; 1- and
-        // 4-bit images have their table colours reduced to the halftone
-        // palette. Either way each index maps to one gray.
-        std::uint8_t map[256];
-        const auto& table = image.colourTable();
-        for (std::size_t i = 0; i < 256; ++i) {
-            const Colour c = i < table.size() ? table[i] : Black;
-            map[i] = image.format() == PixelFormat::Indexed8 ? GrayLevel(c) : halftoneGray(c);
-        }
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* in = image.row(y);
-            std::uint8_t* o = out.row(y);
-            for (int x = 0; x < w; ++x)
-                o[x] = map[in[x]];
-        }
-        break;
-    }
-    case PixelFormat::Rgb24: {
+    if (image.format() == PixelFormat::Rgb24) {
         const std::uint8_t* table = grayTable();
         // Rows are packed in both images, so the pixels are one flat run.
         // Four bytes are read at once while a fourth byte still lies inside
         // the buffer: the table index R << 16 | G << 8 | B is then the byte
         // swap of the word, shifted. The very last pixel is read byte by byte.
-        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        const std::size_t count = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
         if (count == 0)
-            break;
+            return out;
         const std::uint8_t* in = image.data();
         std::uint8_t* o = out.data();
         for (std::size_t i = 0; i + 1 < count; ++i, in += 3) {
@@ -283,30 +247,17 @@ Image GrayCopy(const Image& image)
             o[i] = table[__builtin_bswap32(word) >> 8];
         }
         o[count - 1] = lookup(table, in[0], in[1], in[2]);
-        break;
+        return out;
     }
-    case PixelFormat::Rgb32: {
-        const std::uint8_t* table = grayTable();
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* in = image.row(y);
+    // Every other format through the view's reader for it, which gives each
+    // pixel the same level.
+    GrayView(image).withReader([&](const auto& grayAt) {
+        for (int y = 0; y < image.height(); ++y) {
             std::uint8_t* o = out.row(y);
-            for (int x = 0; x < w; ++x, in += 4)
-                o[x] = lookup(table, in[0], in[1], in[2]);
+            for (int x = 0; x < image.width(); ++x)
+                o[x] = grayAt(x, y);
         }
-        break;
-    }
-    case PixelFormat::Rgb555:
-    case PixelFormat::Rgb565: {
-        const auto map = packedGrayMap(grayTable(), image.format() == PixelFormat::Rgb565);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* in = image.row(y);
-            std::uint8_t* o = out.row(y);
-            for (int x = 0; x < w; ++x, in += 2)
-                o[x] = map[static_cast<std::size_t>(in[0] | (in[1] << 8))];
-        }
-        break;
-    }
-    }
+    });
     return out;
 }
 

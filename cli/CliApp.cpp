@@ -5,7 +5,6 @@
 #include "cli/ResultReport.h"
 #include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
-#include "engine/ReferenceGlyphs.h"
 #include "io/ImageFile.h"
 
 #include <exception>
@@ -18,20 +17,6 @@
 namespace kvindo::cli {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The zone readers match digits against the engine's reference glyphs:
-// loaded from the built-in sheet for a run and released after it.
-class ReferenceGlyphsLoaded {
-public:
-    ReferenceGlyphsLoaded() { LoadReferenceGlyphs(); }
-    ~ReferenceGlyphsLoaded() { FreeReferenceGlyphs(); }
-    ReferenceGlyphsLoaded(const ReferenceGlyphsLoaded&) = delete;
-    ReferenceGlyphsLoaded& operator=(const ReferenceGlyphsLoaded&) = delete;
-};
-
-} // namespace
 
 int CliApp::run(std::span<const std::string> args)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Image.h"
+#include "engine/ReferenceGlyphs.h"
 
 namespace kvindo {
 
@@ -10,5 +11,16 @@ namespace kvindo {
 
 // Makes the built-in sheet the engine-wide reference glyphs.
 void LoadReferenceGlyphs();
+
+// The built-in glyphs for a program's working life: loaded when the guard is
+// made, released with FreeReferenceGlyphs when it goes. The command-line run
+// and the desktop program's main window each hold one.
+class ReferenceGlyphsLoaded {
+public:
+    ReferenceGlyphsLoaded() { LoadReferenceGlyphs(); }
+    ~ReferenceGlyphsLoaded() { FreeReferenceGlyphs(); }
+    ReferenceGlyphsLoaded(const ReferenceGlyphsLoaded&) = delete;
+    ReferenceGlyphsLoaded& operator=(const ReferenceGlyphsLoaded&) = delete;
+};
 
 } // namespace kvindo

@@ -38,14 +38,16 @@ TEST(FormatElapsed, ShortAndLongForms)
         const char* longForm;
     };
     const Case cases[] = {
-        {0, 0, "00,00 сек", "00:00:00 (мин:сек:мсек)"},
-        {1000, 1007, "00,07 сек", "00:00:07 (мин:сек:мсек)"},
+        {0, 0, "00,000 сек", "00:00:00 (мин:сек:мсек)"},
+        {1000, 1007, "00,007 сек", "00:00:07 (мин:сек:мсек)"},
         {0, 1234, "01,234 сек", "00:01:234 (мин:сек:мсек)"},
-        {0, 61005, "01,05 сек", "01:01:05 (мин:сек:мсек)"},
-        {0, 3723045, "03,45 сек", "02:03:45 (мин:сек:мсек)"},
+        {0, 23, "00,023 сек", "00:00:23 (мин:сек:мсек)"},
+        {0, 61005, "01,005 сек", "01:01:05 (мин:сек:мсек)"},
+        {0, 3723045, "03,045 сек", "02:03:45 (мин:сек:мсек)"},
         {4294967000u, 300, "00,596 сек", "00:00:596 (мин:сек:мсек)"}, // the counter wrapped
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.shortForm);
         EXPECT_EQ(FormatElapsed(c.start, c.end, 1), c.shortForm);
         EXPECT_EQ(FormatElapsed(c.start, c.end, 2), c.longForm);
         EXPECT_EQ(FormatElapsed(c.start, c.end, 0), c.longForm); // every mode but 1 is the long form

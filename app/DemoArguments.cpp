@@ -1,0 +1,42 @@
+#include "app/DemoArguments.h"
+
+namespace kvindo::app {
+
+DemoArguments parseDemoArguments(const QStringList& arguments)
+{
+    DemoArguments parsed;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+            parsed.help = true;
+        } else if (!optionsEnded && argument == QLatin1String("--version")) {
+            parsed.version = true;
+        } else if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1) {
+            parsed.error = QStringLiteral("unknown option '%1'").arg(argument);
+            return parsed;
+        } else if (parsed.target.isEmpty()) {
+            parsed.target = argument;
+        } else {
+            parsed.error = QStringLiteral("one file or folder at most, not also '%1'").arg(argument);
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+QString demoHelpText()
+{
+    return QStringLiteral(
+        "Usage: kvindo-demo [FILE|FOLDER]\n"
+        "Reads the serial numbers and the face value of rouble banknotes from scans.\n"
+        "\n"
+        "  FILE         a BMP scan: its folder is shown, the scan selected and previewed;\n"
+        "               press Enter to analyse it\n"
+        "  FOLDER       the folder to show (default: your home folder)\n"
+        "  --help       show this help and exit\n"
+        "  --version    show the version and exit\n");
+}
+
+} // namespace kvindo::app

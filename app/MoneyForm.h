@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/BuiltinEtalon.h"
+#include "engine/Image.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+
+namespace kvindo::app {
+
+class CollapsibleSplitter;
+class DragPanel;
+class FolderFilePanel;
+class GradBtn;
+class HtmlView;
+class JetButton;
+class PictureView;
+class TProgressForm;
+
+// The main window: a frameless window with its own title bar (drag to move,
+// About, minimise, exit), the command bar, the folder tree and file list on
+// the left, the picture and its results in the centre, the report panel on
+// the right and the status line at the bottom. It holds the engine's
+// reference glyphs from its creation until it closes.
+class TMoneyForm : public QWidget {
+    Q_OBJECT
+public:
+    // progress: the progress window of batch runs; programPath: the path
+    // the pages' resource addresses name (the program's own executable).
+    TMoneyForm(TProgressForm* progress, QString programPath, QWidget* parent = nullptr);
+    ~TMoneyForm() override;
+
+    // Shows the failure of a command; by default a message box titled
+    // "Kvindo Demo". Tests put their own.
+    void setFailureReporter(std::function<void(const QString&)> reporter);
+
+    // The picture the view shows: the file's image, marked after the file
+    // command.
+    [[nodiscard]] const Image& picture() const noexcept { return m_picture; }
+
+    // Handlers.
+    void GradBtn2Click();
+    void HelpClick();
+    void JetButton3Click();
+    void JetButton1Click();
+    void ExitClick();
+    void ShellListView1Click();
+    void ShellListView1Change();
+    void ShellListView1DblClick();
+
+    // Components, by the names the commands use.
+    DragPanel* acDragPanel1 = nullptr;
+    JetButton* JetButton3 = nullptr;
+    QLabel* acLabel1 = nullptr;
+    JetButton* JetButton1 = nullptr;
+    JetButton* JetButton2 = nullptr;
+    QFrame* cxGroupBox1 = nullptr;
+    GradBtn* GradBtn2 = nullptr;
+    GradBtn* GradBtn3 = nullptr;
+    GradBtn* GradBtn6 = nullptr;
+    QCheckBox* cbReanme = nullptr;
+    GradBtn* GradBtn1 = nullptr;
+    GradBtn* GradBtn4 = nullptr;
+    GradBtn* GradBtn5 = nullptr;
+    DragPanel* acDragPanel2 = nullptr;
+    QLabel* acLabel3 = nullptr;
+    QLabel* acLabel2 = nullptr;
+    FolderFilePanel* GroupBox1 = nullptr;
+    CollapsibleSplitter* cxSplitter2 = nullptr;
+    CollapsibleSplitter* cxSplitter3 = nullptr;
+    QGroupBox* cxGroupBox2 = nullptr;
+    HtmlView* acHTMLViewer2 = nullptr;
+    QWidget* Panel1 = nullptr;
+    CollapsibleSplitter* cxSplitter4 = nullptr;
+    QGroupBox* cxGroupBox3 = nullptr;
+    PictureView* Image1 = nullptr;
+    QGroupBox* cxGroupBox4 = nullptr;
+    HtmlView* acHTMLViewer1 = nullptr;
+
+signals:
+    // The exit button was pressed: the program is to end.
+    void exitRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildTopBar();
+    void buildCommandBar();
+    void buildBottomBar();
+    void buildPanels();
+    void FormCreate();
+    void FormClose();
+
+    void setStatus(const QString& text);
+    void showPicture();
+    void reportFailure(const QString& message);
+    // Runs a command; a failure it throws goes to the failure reporter.
+    void runCommand(const std::function<void()>& command);
+
+    TProgressForm* m_progress;
+    QString m_programPath;
+    Image m_picture;
+    std::optional<ReferenceGlyphsLoaded> m_glyphs;
+    std::function<void(const QString&)> m_failureReporter;
+    // The file the picture view last previewed, to read it once per change.
+    struct Previewed {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+    } m_previewed;
+};
+
+} // namespace kvindo::app

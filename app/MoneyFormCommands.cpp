@@ -1,0 +1,163 @@
+// The main window's commands: preview, file command, help, About, minimise
+// and exit.
+#include "app/FolderFilePanel.h"
+#include "app/MessageBoxes.h"
+#include "app/MoneyForm.h"
+#include "app/ResourceAddress.h"
+#include "app/StatusTexts.h"
+#include "app/widgets/CollapsibleSplitter.h"
+#include "app/widgets/HtmlView.h"
+#include "app/widgets/PictureView.h"
+#include "batch/ReportPages.h"
+#include "engine/AnalyzeNote.h"
+#include "io/ImageFile.h"
+#include "io/QImageConversion.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+namespace kvindo::app {
+namespace {
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdString());
+}
+
+// The hourglass over the whole program while a command works.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+void TMoneyForm::runCommand(const std::function<void()>& command)
+{
+    std::optional<QString> failure;
+    {
+        const WaitCursor wait;
+        try {
+            command();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failure = QStringLiteral("Неизвестная ошибка");
+        }
+    }
+    // The box comes after the hourglass is gone.
+    if (failure)
+        reportFailure(*failure);
+}
+
+void TMoneyForm::reportFailure(const QString& message)
+{
+    m_failureReporter(failureMessage(message));
+}
+
+void TMoneyForm::setStatus(const QString& text)
+{
+    acLabel3->setText(text);
+    // Painted now: the work that follows blocks the event loop.
+    acLabel3->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TMoneyForm::showPicture()
+{
+    Image1->setPicture(toQImage(m_picture));
+}
+
+void TMoneyForm::ShellListView1Click()
+{
+    ShellListView1Change();
+}
+
+void TMoneyForm::ShellListView1Change()
+{
+    const std::optional<SelectedFile> file = GroupBox1->selectedFile();
+    if (!file)
+        return;
+    // A click follows the selection change it caused: the file read for the
+    // one need not be read again for the other.
+    const QFileInfo info(file->path);
+    if (file->path == m_previewed.path && info.lastModified() == m_previewed.modified
+        && info.size() == m_previewed.size)
+        return;
+    m_previewed = {file->path, info.lastModified(), info.size()};
+    try {
+        m_picture = loadImage(toPath(file->path));
+        showPicture();
+    } catch (const std::exception& e) {
+        // A preview that cannot be read says why in the view; the file
+        // command reports it as a failure.
+        m_picture = Image();
+        Image1->setNotice(QString::fromUtf8(e.what()));
+    }
+}
+
+void TMoneyForm::ShellListView1DblClick()
+{
+    GradBtn2Click();
+}
+
+void TMoneyForm::GradBtn2Click()
+{
+    const std::optional<SelectedFile> file = GroupBox1->selectedFile();
+    if (!file)
+        return;
+    m_previewed = {};
+    runCommand([this, &file] {
+        setStatus(fromUtf8(fileInProgressStatus(file->displayName.toStdString())));
+        StatisticsList statistics;
+        // Loaded afresh: the preview may be stale.
+        m_picture = loadImage(toPath(file->path));
+        showPicture();
+        const std::string depth = pixelDepthText(m_picture.format());
+        AnalisysResult result{};
+        AnalyzeNote(m_picture, true, &statistics, result);
+        showPicture();
+        const std::string name = QFileInfo(file->path).fileName().toStdString();
+        acHTMLViewer1->setPage(fromUtf8(resultPageForFile(m_programPath.toStdString(), name, result)));
+        if (const auto line = imageStatusLine(m_picture.height(), m_picture.width(), depth, statistics))
+            setStatus(fromUtf8(*line));
+    });
+}
+
+void TMoneyForm::HelpClick()
+{
+    acHTMLViewer2->navigate(helpPageAddress(m_programPath));
+    cxSplitter3->expand();
+    cxGroupBox2->setTitle(QStringLiteral("Справка"));
+}
+
+void TMoneyForm::JetButton3Click()
+{
+    showAboutBox(this);
+}
+
+void TMoneyForm::JetButton1Click()
+{
+    showMinimized();
+}
+
+void TMoneyForm::ExitClick()
+{
+    close();
+}
+
+} // namespace kvindo::app

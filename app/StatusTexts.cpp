@@ -1,0 +1,41 @@
+#include "app/StatusTexts.h"
+
+namespace kvindo::app {
+
+std::string pixelDepthText(PixelFormat format)
+{
+    switch (format) {
+    case PixelFormat::Indexed1:
+        return "1";
+    case PixelFormat::Indexed4:
+        return "4";
+    case PixelFormat::Indexed8:
+        return "8";
+    case PixelFormat::Rgb555:
+        return "15";
+    case PixelFormat::Rgb565:
+        return "16";
+    case PixelFormat::Rgb24:
+        return "24";
+    case PixelFormat::Rgb32:
+        return "32";
+    }
+    return "??";
+}
+
+std::string fileInProgressStatus(std::string_view displayName)
+{
+    return "Обрабатывается файл " + std::string(displayName);
+}
+
+std::optional<std::string> imageStatusLine(int height, int width, std::string_view depthText,
+                                           const StatisticsList& statistics)
+{
+    if (statistics.empty())
+        return std::nullopt;
+    const auto entry = [&statistics](std::size_t i) { return i < statistics.size() ? statistics[i] : std::string(); };
+    return "Изображение: " + std::to_string(height) + "x" + std::to_string(width) + "x" + std::string(depthText)
+        + "  |  Банкнота: " + entry(0) + "  |  Наклон: " + entry(2) + "°  |  Время обработки: " + entry(1);
+}
+
+} // namespace kvindo::app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/AnalisysResult.h"
+#include "engine/Image.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kvindo::app {
+
+// The texts of the main window's status line. UTF-8, no widgets involved.
+
+// The status line's text before any command ran.
+inline constexpr std::string_view IdleStatus = "#####";
+
+// The colour depth of a picture as the status line shows it: "1", "4", "8",
+// "15", "16", "24" or "32".
+[[nodiscard]] std::string pixelDepthText(PixelFormat format);
+
+// "Обрабатывается файл " and the name the file list shows.
+[[nodiscard]] std::string fileInProgressStatus(std::string_view displayName);
+
+// The line after an analysis: "Изображение: HxWxD  |  Банкнота: size  |
+// Наклон: tilt°  |  Время обработки: time", with the height before the
+// width and the tilt (statistics entry 2) before the time (entry 1).
+// Nothing when the analysis left the list empty; an entry missing from a
+// shorter list reads as empty.
+[[nodiscard]] std::optional<std::string> imageStatusLine(int height, int width, std::string_view depthText,
+                                                         const StatisticsList& statistics);
+
+} // namespace kvindo::app

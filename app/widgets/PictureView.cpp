@@ -1,0 +1,78 @@
+#include "app/widgets/PictureView.h"
+
+#include <QPainter>
+
+namespace kvindo::app {
+
+PictureView::PictureView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureView::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    m_notice.clear();
+    m_scaled = QPixmap();
+    update();
+}
+
+void PictureView::clear()
+{
+    m_picture = QImage();
+    m_notice.clear();
+    m_scaled = QPixmap();
+    update();
+}
+
+void PictureView::setNotice(const QString& text)
+{
+    m_picture = QImage();
+    m_scaled = QPixmap();
+    m_notice = text;
+    update();
+}
+
+QRect PictureView::pictureRect() const
+{
+    if (m_picture.isNull() || width() <= 0 || height() <= 0)
+        return {};
+    QSize shown = m_picture.size();
+    if (shown.width() > width() || shown.height() > height())
+        shown.scale(size(), Qt::KeepAspectRatio);
+    shown = shown.expandedTo(QSize(1, 1));
+    return {QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown};
+}
+
+void PictureView::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+
+    if (!m_picture.isNull()) {
+        const QRect target = pictureRect();
+        if (target.size() == m_picture.size()) {
+            painter.drawImage(target.topLeft(), m_picture);
+            return;
+        }
+        // Scaled for the device pixels, so that the picture stays sharp on
+        // screens with more than one pixel per point.
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
+        if (m_scaled.isNull() || m_scaled.size() != pixels) {
+            m_scaled = QPixmap::fromImage(
+                m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_scaled.setDevicePixelRatio(ratio);
+        }
+        painter.drawPixmap(target.topLeft(), m_scaled);
+        return;
+    }
+
+    if (!m_notice.isEmpty()) {
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, m_notice);
+    }
+}
+
+} // namespace kvindo::app

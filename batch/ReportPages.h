@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/AnalisysResult.h"
+
+#include <string>
+#include <string_view>
+
+namespace kvindo {
+
+// The HTML pages the program shows, built by concatenating fixed pieces and
+// values with nothing between them. Texts are UTF-8; the pages declare
+// windows-1251, the charset they have when written to a file. The program
+// path is that of the program's own executable: the pages take their
+// background stripe from "res://" + path + "/RT_RCDATA/bgimg".
+
+// The text with the characters that mean something in HTML markup (& < > ")
+// written as character references, so that a file or folder name is shown
+// as it is and never read as markup.
+[[nodiscard]] std::string htmlEscaped(std::string_view text);
+
+// "<body background=\"res://" + path + "/RT_RCDATA/bgimg\">"
+[[nodiscard]] std::string pageBackground(std::string_view programPath);
+
+// The page of an HTML view before any command ran: the background stripe
+// only.
+[[nodiscard]] std::string emptyPage(std::string_view programPath);
+
+// The result page of the file command: a centred caption naming the file
+// (its name with extension, without folder) and a centred table of three
+// rows, a pink cell "Красная зона (1)" with zone 1, a light blue cell
+// "Синяя зона (2)" with zone 2 and a light green cell "Достоинство" with
+// the face value (-1 when none was found).
+[[nodiscard]] std::string resultPageForFile(std::string_view programPath, std::string_view fileName,
+                                            const AnalisysResult& result);
+
+// The same page for an image from the scanner, with the scanner's caption.
+[[nodiscard]] std::string resultPageForScanner(std::string_view programPath, const AnalisysResult& result);
+
+} // namespace kvindo

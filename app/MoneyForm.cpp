@@ -157,6 +157,8 @@ void TMoneyForm::buildCommandBar()
     setTabOrder(GradBtn5, cbReanme);
 
     connect(GradBtn2, &GradBtn::clicked, this, &TMoneyForm::GradBtn2Click);
+    connect(GradBtn3, &GradBtn::clicked, this, &TMoneyForm::GradBtn3Click);
+    connect(GradBtn1, &GradBtn::clicked, this, &TMoneyForm::GradBtn1Click);
     connect(GradBtn5, &GradBtn::clicked, this, &TMoneyForm::HelpClick);
 }
 
@@ -248,6 +250,8 @@ void TMoneyForm::FormCreate()
 
 void TMoneyForm::FormClose()
 {
+    // A batch still running ends before the glyphs it reads with go.
+    stopBatch();
     m_glyphs.reset();
 }
 

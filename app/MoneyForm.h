@@ -1,12 +1,16 @@
 #pragma once
 
+#include "batch/BatchRun.h"
 #include "engine/BuiltinEtalon.h"
 #include "engine/Image.h"
 
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -25,6 +29,12 @@ class HtmlView;
 class JetButton;
 class PictureView;
 class TProgressForm;
+
+// What a batch run's worker hands back: the summary, or why the run failed.
+struct BatchOutcome {
+    BatchSummary summary;
+    std::string error;
+};
 
 // The main window: a frameless window with its own title bar (drag to move,
 // About, minimise, exit), the command bar, the folder tree and file list on
@@ -49,6 +59,12 @@ public:
 
     // Handlers.
     void GradBtn2Click();
+    // Starts the batch command over the folder selected in the tree; it runs
+    // on worker threads and ends with batchFinished.
+    void GradBtn3Click();
+    // The scanner command; scanning is not built in yet, so it says so.
+    void GradBtn1Click();
+    [[nodiscard]] bool batchRunning() const;
     void HelpClick();
     void JetButton3Click();
     void JetButton1Click();
@@ -89,6 +105,8 @@ public:
 signals:
     // The exit button was pressed: the program is to end.
     void exitRequested();
+    // A batch run has ended: pages shown, main window enabled again.
+    void batchFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +118,8 @@ private:
     void buildPanels();
     void FormCreate();
     void FormClose();
+    void finishBatch();
+    void stopBatch();
 
     void setStatus(const QString& text);
     void showPicture();
@@ -112,6 +132,11 @@ private:
     Image m_picture;
     std::optional<ReferenceGlyphsLoaded> m_glyphs;
     std::function<void(const QString&)> m_failureReporter;
+    // The running batch, if any: its worker's result, its start and the
+    // flag that stops it when the window closes.
+    QFutureWatcher<BatchOutcome>* m_batch = nullptr;
+    std::atomic<bool> m_stopBatch{false};
+    std::uint32_t m_batchStart = 0;
     // The file the picture view last previewed, to read it once per change.
     struct Previewed {
         QString path;

@@ -1,6 +1,7 @@
 // The main window's commands: preview, file command, help, About, minimise
 // and exit.
 #include "app/FolderFilePanel.h"
+#include "app/KvindoDemo.h"
 #include "app/MessageBoxes.h"
 #include "app/MoneyForm.h"
 #include "app/ResourceAddress.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 
 #include <exception>
 #include <filesystem>
@@ -136,6 +138,14 @@ void TMoneyForm::GradBtn2Click()
         if (const auto line = imageStatusLine(m_picture.height(), m_picture.width(), depth, statistics))
             setStatus(fromUtf8(*line));
     });
+}
+
+void TMoneyForm::GradBtn1Click()
+{
+    QMessageBox::information(this, QString::fromLatin1(ApplicationTitle),
+                             QStringLiteral("Получение изображений со сканера в этой версии ещё не работает.\n"
+                                            "Отсканируйте купюру программой сканирования, сохраните скан в "
+                                            "файл BMP и выберите его в списке файлов."));
 }
 
 void TMoneyForm::HelpClick()

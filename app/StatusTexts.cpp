@@ -1,5 +1,7 @@
 #include "app/StatusTexts.h"
 
+#include "engine/AnalyzeNote.h"
+
 namespace kvindo::app {
 
 std::string pixelDepthText(PixelFormat format)
@@ -26,6 +28,19 @@ std::string pixelDepthText(PixelFormat format)
 std::string fileInProgressStatus(std::string_view displayName)
 {
     return "Обрабатывается файл " + std::string(displayName);
+}
+
+std::string folderInProgressStatus(std::string_view folder)
+{
+    std::string text = "Обрабатывается каталог " + std::string(folder);
+    if (text.empty() || text.back() != '/')
+        text += '/';
+    return text;
+}
+
+std::string analysisTimeStatus(std::uint32_t startTicks, std::uint32_t endTicks)
+{
+    return "Время анализа: " + FormatElapsed(startTicks, endTicks, 2);
 }
 
 std::optional<std::string> imageStatusLine(int height, int width, std::string_view depthText,

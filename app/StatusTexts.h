@@ -3,6 +3,7 @@
 #include "engine/AnalisysResult.h"
 #include "engine/Image.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ inline constexpr std::string_view IdleStatus = "#####";
 
 // "Обрабатывается файл " and the name the file list shows.
 [[nodiscard]] std::string fileInProgressStatus(std::string_view displayName);
+
+// "Обрабатывается каталог " and the folder's path, ending in "/".
+[[nodiscard]] std::string folderInProgressStatus(std::string_view folder);
+
+// "Время анализа: " and the run's time in the long form (minutes, seconds
+// and milliseconds).
+[[nodiscard]] std::string analysisTimeStatus(std::uint32_t startTicks, std::uint32_t endTicks);
 
 // The line after an analysis: "Изображение: HxWxD  |  Банкнота: size  |
 // Наклон: tilt°  |  Время обработки: time", with the height before the

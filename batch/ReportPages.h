@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvindo {
 
@@ -35,5 +36,28 @@ namespace kvindo {
 
 // The same page for an image from the scanner, with the scanner's caption.
 [[nodiscard]] std::string resultPageForScanner(std::string_view programPath, const AnalisysResult& result);
+
+struct BatchFileResult;
+struct BatchCounts;
+
+// The batch run's pages. The head: the charset META tag, then the body with
+// the background stripe.
+[[nodiscard]] std::string batchPageHead(std::string_view programPath);
+
+// One file's rows of the report table: its name, zone 1, zone 2 and the face
+// value, each with its mark ("Да" or "Нет").
+[[nodiscard]] std::string reportRows(const BatchFileResult& file);
+
+// The totals table: "Всего банкнот", "Верно в зоне1 и/или зоне2",
+// "Верно в зоне1", "Верно в зоне2", "Верно достоинство".
+[[nodiscard]] std::string totalsTable(const BatchCounts& counts);
+
+// The report page: head, the report table with every file's rows, the
+// totals table and "<hr>".
+[[nodiscard]] std::string batchReportPage(std::string_view programPath, const std::vector<BatchFileResult>& files,
+                                          const BatchCounts& counts);
+
+// The totals page: head, the totals table and "<hr>".
+[[nodiscard]] std::string batchTotalsPage(std::string_view programPath, const BatchCounts& counts);
 
 } // namespace kvindo

@@ -35,3 +35,16 @@ TEST(StatusTexts, NoLineWithoutStatisticsAndNoReadPastAShortList)
 
 } // namespace
 } // namespace kvindo::app
+
+namespace kvindo::app {
+namespace {
+
+TEST(StatusTexts, BatchLinesNameTheFolderWithItsSlashAndTheLongTime)
+{
+    EXPECT_EQ(folderInProgressStatus("/home/u/scans"), "Обрабатывается каталог /home/u/scans/");
+    EXPECT_EQ(folderInProgressStatus("/"), "Обрабатывается каталог /");
+    EXPECT_EQ(analysisTimeStatus(1000, 62345), "Время анализа: 01:01:345 (мин:сек:мсек)");
+}
+
+} // namespace
+} // namespace kvindo::app

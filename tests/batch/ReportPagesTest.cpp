@@ -1,5 +1,8 @@
 #include "batch/ReportPages.h"
 
+#include "batch/BatchRun.h"
+#include "batch/NoteFileName.h"
+
 #include <gtest/gtest.h>
 
 namespace kvindo {
@@ -42,6 +45,68 @@ TEST(ReportPages, NamesAreShownAsTextNeverAsMarkup)
     EXPECT_EQ(pageBackground("/tmp/a\"b<c>/kvindo-demo"),
               "<body background=\"res:///tmp/a&quot;b&lt;c&gt;/kvindo-demo/RT_RCDATA/bgimg\">");
     EXPECT_EQ(emptyPage("/x/kvindo-demo"), "<body background=\"res:///x/kvindo-demo/RT_RCDATA/bgimg\"></body>");
+}
+
+// The batch pages, written out in full.
+const std::string BatchHead = "<META http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
+                              "<body background=\"res:///opt/kvindo/kvindo-demo/RT_RCDATA/bgimg\">";
+const std::string ReportTableStart
+    = "<table align=center border=1><tr bgcolor=\"C5C5D0\"><td align=center><b>Параметр</b></td>"
+      "<td align=center><b>Значение</b></td><td align=center><b>+/-</b></td></tr>";
+
+std::string totals(int files, int zone1Or2, int zone1, int zone2, int denomination)
+{
+    return "<center><b>Результаты</b><br><table border=1><tr><td width=180>Всего банкнот</td><td width=50>"
+        + std::to_string(files) + "</td></tr><tr><td>Верно в зоне1 и/или зоне2</td><td>" + std::to_string(zone1Or2)
+        + "</td></tr><tr><td>Верно в зоне1</td><td>" + std::to_string(zone1)
+        + "</td></tr><tr><td>Верно в зоне2</td><td>" + std::to_string(zone2)
+        + "</td></tr><tr><td>Верно достоинство</td><td>" + std::to_string(denomination)
+        + "</td></tr></table></center>";
+}
+
+TEST(BatchPages, ReportAndTotalsOfTwoFilesOneOfThemFailed)
+{
+    BatchCounts counts;
+    BatchFileResult read;
+    read.name = "Note-300-1-1-0100-АБ1234567.bmp";
+    read.result = {"1234567", "1234568", 100, 0, 300};
+    read.flags = ScoreFileName(read.name, read.result.Zone1Number, read.result.Zone2Number, read.result.Denomination);
+    read.marks = counts.add(read.flags);
+    // A name is outside input: it must come out as text.
+    BatchFileResult failed;
+    failed.name = "скан <b>&\"1\".bmp";
+    failed.result = {"#######", "#######", -1, 0, 0};
+    failed.error = "/scans/скан <b>&\"1\".bmp: damaged or truncated BMP header";
+    failed.marks = counts.add(0);
+
+    const std::string rows
+        = "<tr bgcolor=\"E0E0EC\"><td align=center width=100>Имя файла</td><td align=center>"
+          "Note-300-1-1-0100-АБ1234567.bmp</td><td></td> </tr>"
+          "<tr><td align=center>Зона1</td><td align=center>1234567</td><td>Да</td></tr>"
+          "<tr><td align=center>Зона2</td><td align=center>1234568</td><td>Нет</td></tr>"
+          "<tr><td align=center>Достоинство</td><td align=center>100</td><td>Да</td></tr>"
+          "<tr bgcolor=\"E0E0EC\"><td align=center width=100>Имя файла</td><td align=center>"
+          "скан &lt;b&gt;&amp;&quot;1&quot;.bmp</td><td></td> </tr>"
+          "<tr><td align=center>Зона1</td><td align=center>#######</td><td>Нет</td></tr>"
+          "<tr><td align=center>Зона2</td><td align=center>#######</td><td>Нет</td></tr>"
+          "<tr><td align=center>Достоинство</td><td align=center>-1</td><td>Нет</td></tr>";
+    EXPECT_EQ(batchReportPage("/opt/kvindo/kvindo-demo", {read, failed}, counts),
+              BatchHead + ReportTableStart + rows + "</table><br>" + totals(2, 1, 1, 0, 1) + "<hr>");
+    EXPECT_EQ(batchTotalsPage("/opt/kvindo/kvindo-demo", counts), BatchHead + totals(2, 1, 1, 0, 1) + "<hr>");
+}
+
+TEST(BatchPages, AnEmptyRunHasTheHeaderRowAndZeros)
+{
+    EXPECT_EQ(batchReportPage("/opt/kvindo/kvindo-demo", {}, {}),
+              BatchHead + ReportTableStart + "</table><br>" + totals(0, 0, 0, 0, 0) + "<hr>");
+    EXPECT_EQ(batchTotalsPage("/opt/kvindo/kvindo-demo", {}), BatchHead + totals(0, 0, 0, 0, 0) + "<hr>");
+}
+
+TEST(BatchPages, TheProgramPathIsEscapedInTheHead)
+{
+    EXPECT_EQ(batchPageHead("/tmp/a\"b<c>&/kvindo-demo"),
+              "<META http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
+              "<body background=\"res:///tmp/a&quot;b&lt;c&gt;&amp;/kvindo-demo/RT_RCDATA/bgimg\">");
 }
 
 } // namespace

@@ -1,0 +1,143 @@
+// The batch command: every scan of the selected folder analysed on worker
+// threads, scored against its name or renamed, while the progress window
+// shows how far the run has come and the main window waits disabled.
+#include "app/FolderFilePanel.h"
+#include "app/MoneyForm.h"
+#include "app/ProgressForm.h"
+#include "app/StatusTexts.h"
+#include "app/widgets/CollapsibleSplitter.h"
+#include "app/widgets/HtmlView.h"
+#include "batch/BatchFolder.h"
+#include "batch/ReportPages.h"
+#include "engine/Ticks.h"
+#include "io/ImageFile.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+namespace kvindo::app {
+namespace {
+
+// At most this many failed files are named one by one in the box after a
+// run; the rest are counted.
+constexpr int NamedFailures = 15;
+
+QString failedFilesMessage(const BatchSummary& summary)
+{
+    QStringList lines;
+    int failed = 0;
+    for (const BatchFileResult& file : summary.files) {
+        QString line;
+        if (!file.error.empty())
+            line = QString::fromStdString(file.error);
+        else if (!file.renameError.empty())
+            line = QString::fromStdString(file.renameError);
+        else
+            continue;
+        if (++failed <= NamedFailures)
+            lines << line;
+    }
+    if (failed == 0)
+        return {};
+    if (failed > NamedFailures)
+        lines << QStringLiteral("… и ещё %1").arg(failed - NamedFailures);
+    return QStringLiteral("Не все файлы каталога удалось обработать:\n") + lines.join(u'\n');
+}
+
+} // namespace
+
+bool TMoneyForm::batchRunning() const
+{
+    return m_batch != nullptr;
+}
+
+void TMoneyForm::GradBtn3Click()
+{
+    const QString folder = GroupBox1->selectedFolder();
+    if (folder.isEmpty() || batchRunning())
+        return;
+    m_batchStart = tickCount();
+    setStatus(QString::fromStdString(folderInProgressStatus(folder.toStdString())));
+
+    std::vector<std::string> names;
+    try {
+        names = listBatchFiles(folder.toStdString());
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromUtf8(e.what()));
+        return;
+    }
+    const int total = static_cast<int>(names.size());
+    m_progress->SetProgress(0, total);
+    setEnabled(false);
+    m_progress->show();
+    m_progress->raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    BatchOptions options;
+    options.rename = cbReanme->isChecked();
+    m_stopBatch = false;
+    // Each file's progress reaches the window through its event queue, in
+    // list order; the window may be gone by then only if the run was
+    // stopped, which the guard covers.
+    const QPointer<TProgressForm> progress(m_progress);
+    BatchProgress report = [progress](int done, int all, const BatchFileResult&) {
+        QMetaObject::invokeMethod(
+            progress, [progress, done, all] { if (progress) progress->SetProgress(done, all); },
+            Qt::QueuedConnection);
+    };
+    const ImageLoader load = [](const std::filesystem::path& file) { return loadImage(file); };
+
+    m_batch = new QFutureWatcher<BatchOutcome>(this);
+    connect(m_batch, &QFutureWatcher<BatchOutcome>::finished, this, &TMoneyForm::finishBatch);
+    m_batch->setFuture(QtConcurrent::run([folder = folder.toStdString(), names = std::move(names), options, load,
+                                          report = std::move(report), stop = &m_stopBatch] {
+        BatchOutcome outcome;
+        try {
+            outcome.summary = runBatch(folder, names, options, load, report, stop);
+        } catch (const std::exception& e) {
+            outcome.error = e.what();
+        }
+        return outcome;
+    }));
+}
+
+void TMoneyForm::finishBatch()
+{
+    QFutureWatcher<BatchOutcome>* batch = m_batch;
+    m_batch = nullptr;
+    batch->deleteLater();
+    const BatchOutcome outcome = batch->result();
+    const BatchSummary& summary = outcome.summary;
+    QString failure = QString::fromStdString(outcome.error);
+
+    setStatus(QString::fromStdString(analysisTimeStatus(m_batchStart, tickCount())));
+    if (failure.isEmpty()) {
+        const std::string path = m_programPath.toStdString();
+        cxGroupBox2->setTitle(QStringLiteral("Отчёт"));
+        acHTMLViewer2->setPage(QString::fromStdString(batchReportPage(path, summary.files, summary.counts)));
+        acHTMLViewer1->setPage(QString::fromStdString(batchTotalsPage(path, summary.counts)));
+        cxSplitter2->collapse();
+        cxSplitter3->expand();
+        failure = failedFilesMessage(summary);
+    }
+    m_progress->hide();
+    setEnabled(true);
+    if (!failure.isEmpty())
+        reportFailure(failure);
+    emit batchFinished();
+}
+
+void TMoneyForm::stopBatch()
+{
+    if (!m_batch)
+        return;
+    m_stopBatch = true;
+    m_batch->waitForFinished();
+}
+
+} // namespace kvindo::app

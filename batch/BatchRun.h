@@ -1,0 +1,77 @@
+#pragma once
+
+#include "batch/BatchScore.h"
+#include "engine/AnalisysResult.h"
+#include "engine/Image.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvindo {
+
+// One file of a batch run, as the report shows it.
+struct BatchFileResult {
+    std::string name;              // as listed, UTF-8
+    AnalisysResult result;         // "#######", "#######", -1 when the file failed
+    int flags = 0;                 // ScoreFileName's flags; 0 when renaming or failed
+    FileMarks marks;
+    // Why the file could not be read or analysed, naming the file: the
+    // loader's message, or "<file>: analysis failed: <reason>". Empty when
+    // it was read and analysed.
+    std::string error;
+    std::optional<std::string> renamedTo; // the new name, when the file was renamed
+    // Why the rename failed, "<file>: cannot rename: <reason>"; empty when
+    // none failed.
+    std::string renameError;
+};
+
+struct BatchOptions {
+    bool rename = false;           // renaming mode instead of scoring
+    int jobs = 0;                  // analyses at once; 0 or less: one per core
+};
+
+// Reads one scan; throws std::exception with a message naming the file and
+// the reason when it cannot.
+using ImageLoader = std::function<Image(const std::filesystem::path&)>;
+
+// Called on the run's own thread once per file, in list order, after the
+// file was scored or renamed: files done so far (1 based), total, the file.
+using BatchProgress = std::function<void(int done, int total, const BatchFileResult& file)>;
+
+struct BatchSummary {
+    std::vector<BatchFileResult> files; // in list order
+    BatchCounts counts;
+};
+
+// Runs the batch over an already listed folder: analyses the files (display
+// mode off, no statistics) on worker threads, one scan in memory per worker
+// and at most jobs + 2 files between loading and being reported, and takes their results in list order on the calling
+// thread: scores them against their names or renames them, counts, and
+// reports each to progress. The outcome is the same for any number of jobs.
+// A file that cannot be read or analysed stays in the run with the readings
+// of nothing read and its error; it is never renamed. When stop is set, no
+// further file is started; the files already started are finished and
+// reported, and the run returns them, the first files of the list.
+// Renames happen in list order on the calling thread, so a run with many
+// jobs gives the same names as a run with one. The workers are always joined
+// before the run returns or passes on an exception (from progress, say).
+[[nodiscard]] BatchSummary runBatch(const std::filesystem::path& folder, const std::vector<std::string>& names,
+                                    const BatchOptions& options, const ImageLoader& load,
+                                    const BatchProgress& progress = {}, const std::atomic<bool>* stop = nullptr);
+
+// What a run does with each loaded scan: fills the record, which starts
+// value-initialised. runBatch uses AnalyzeNote, display mode off, no
+// statistics; tests give their own.
+using NoteAnalyser = std::function<void(Image& scan, AnalisysResult& result)>;
+
+// runBatch with another analysis in the place of AnalyzeNote.
+[[nodiscard]] BatchSummary runBatch(const NoteAnalyser& analyse, const std::filesystem::path& folder,
+                                    const std::vector<std::string>& names, const BatchOptions& options,
+                                    const ImageLoader& load, const BatchProgress& progress = {},
+                                    const std::atomic<bool>* stop = nullptr);
+
+} // namespace kvindo

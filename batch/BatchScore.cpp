@@ -1,0 +1,18 @@
+#include "batch/BatchScore.h"
+
+#include "batch/NoteFileName.h"
+
+namespace kvindo {
+
+FileMarks BatchCounts::add(int flags) noexcept
+{
+    const FileMarks marks{(flags & Zone1Right) != 0, (flags & Zone2Right) != 0, (flags & DenominationRight) != 0};
+    ++files;
+    zone1 += marks.zone1 ? 1 : 0;
+    zone2 += marks.zone2 ? 1 : 0;
+    zone1Or2 += marks.zone1 || marks.zone2 ? 1 : 0;
+    denomination += marks.denomination ? 1 : 0;
+    return marks;
+}
+
+} // namespace kvindo

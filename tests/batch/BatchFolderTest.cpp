@@ -1,0 +1,75 @@
+#include "batch/BatchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+namespace kvindo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BatchFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kvindo-list-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    void touch(const std::string& name) { std::ofstream(m_folder / name) << name; }
+
+    fs::path m_folder;
+};
+
+TEST_F(BatchFolderTest, TakesBmpFilesInAnyCaseAndLinksToThem)
+{
+    for (const char* name : {"a.bmp", "B.BMP", "c.Bmp", ".hidden.bmp", ".BMP", "x.bmp.txt", "notes.txt", "bmp"})
+        touch(name);
+    fs::create_directory(m_folder / "folder.bmp");
+    fs::create_symlink("a.bmp", m_folder / "link.bmp");
+    fs::create_symlink("missing.bmp", m_folder / "dangling.bmp");
+    fs::create_symlink("folder.bmp", m_folder / "folderlink.bmp");
+
+    EXPECT_EQ(listBatchFiles(m_folder), (std::vector<std::string>{"a.bmp", "B.BMP", "c.Bmp", "link.bmp"}));
+}
+
+TEST_F(BatchFolderTest, SortsWithoutRegardToCaseThenInByteOrder)
+{
+    // "Р" and "р" sit in different UTF-8 blocks (D0 A0, D1 80), as do "Ё" and
+    // "ё" (D0 81, D1 91); the folded "ё" comes after "я". Equal names but for
+    // case keep byte order: capitals first.
+    const std::vector<std::string> sorted = {"B.bmp", "b.bmp", "c.BMP", "z.bmp", "Z1.bmp", "А.bmp", "а.bmp",
+                                             "Б.bmp", "п.bmp", "Р.bmp", "я.bmp",  "Ё.bmp", "ё.bmp"};
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+        touch(*it);
+    EXPECT_EQ(listBatchFiles(m_folder), sorted);
+}
+
+TEST_F(BatchFolderTest, AFolderWithoutScansGivesNoNames)
+{
+    EXPECT_TRUE(listBatchFiles(m_folder).empty());
+}
+
+TEST_F(BatchFolderTest, AFolderThatCannotBeListedIsNamedInTheError)
+{
+    touch("plain.bmp");
+    for (const fs::path& folder : {m_folder / "missing", m_folder / "plain.bmp"}) {
+        SCOPED_TRACE(folder.string());
+        try {
+            (void)listBatchFiles(folder);
+            ADD_FAILURE() << "no exception";
+        } catch (const fs::filesystem_error& e) {
+            EXPECT_EQ(e.path1(), folder);
+            EXPECT_NE(std::string(e.what()).find(folder.string()), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace kvindo

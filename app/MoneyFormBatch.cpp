@@ -11,6 +11,7 @@
 #include "batch/ReportPages.h"
 #include "engine/Ticks.h"
 #include "io/ImageFile.h"
+#include "io/ImagePlugins.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -78,6 +79,7 @@ void TMoneyForm::GradBtn3Click()
     m_progress->raise();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+    loadImagePluginsOnThisThread();
     BatchOptions options;
     options.rename = cbReanme->isChecked();
     m_stopBatch = false;

@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "cli/BatchCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/MarkedOutput.h"
 #include "cli/ResultReport.h"
@@ -8,7 +9,10 @@
 #include "io/ImageFile.h"
 
 #include <exception>
+#include <iostream>
 #include <optional>
+
+#include <unistd.h>
 
 #ifndef KVINDO_VERSION
 #define KVINDO_VERSION "unknown"
@@ -18,7 +22,24 @@ namespace kvindo::cli {
 
 namespace fs = std::filesystem;
 
+CliApp::CliApp(std::ostream& out, std::ostream& err)
+    : m_out(out), m_err(err), m_progressBar(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1)
+{
+}
+
 int CliApp::run(std::span<const std::string> args)
+{
+    const int status = runCommand(args);
+    // A full disk or a closed pipe behind the standard output shows as a
+    // failed stream at the latest when it is flushed.
+    if (!m_out.flush()) {
+        m_err << "kvindo: standard output: write failed\n";
+        return status == 2 ? 2 : 1;
+    }
+    return status;
+}
+
+int CliApp::runCommand(std::span<const std::string> args)
 {
     try {
         const CommandLine line = parseCommandLine(args);
@@ -31,6 +52,8 @@ int CliApp::run(std::span<const std::string> args)
             return 0;
         case Command::Analyze:
             return analyze(line);
+        case Command::Batch:
+            return BatchCommand(m_out, m_err, m_progressBar).run(line);
         }
     } catch (const UsageError& e) {
         m_err << "kvindo: " << e.what() << "\nTry 'kvindo --help' for more information.\n";

@@ -14,20 +14,28 @@ struct FileReport;
 // The `kvindo` program, writing to the streams it is given.
 class CliApp {
 public:
-    CliApp(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+    // Batch runs draw their progress bar when err is the process's standard
+    // error and that is a terminal.
+    CliApp(std::ostream& out, std::ostream& err);
+
+    // Draws the batch runs' progress bar on err, or not, whatever err is.
+    void setProgressBar(bool shown) noexcept { m_progressBar = shown; }
 
     // Runs the command given by the arguments after the program name and
-    // returns the exit status: 0 when all went well, 1 when an image
-    // failed, 2 for a command line that cannot be run.
+    // returns the exit status: 0 when all went well, 1 when a file failed
+    // or the output could not be written, 2 for a command line that cannot
+    // be run.
     [[nodiscard]] int run(std::span<const std::string> args);
 
 private:
+    [[nodiscard]] int runCommand(std::span<const std::string> args);
     [[nodiscard]] int analyze(const CommandLine& line);
     [[nodiscard]] FileReport analyzeFile(const CommandLine& line, const std::filesystem::path& image,
                                          MarkedOutput* marked);
 
     std::ostream& m_out;
     std::ostream& m_err;
+    bool m_progressBar = false;
 };
 
 } // namespace kvindo::cli

@@ -9,16 +9,28 @@
 
 namespace kvindo::cli {
 
-enum class Command { Analyze, Help, Version };
+enum class Command { Analyze, Batch, Help, Version };
 
 // What the user asked for on the command line.
 struct CommandLine {
     Command command = Command::Help;
     bool json = false;
+
+    // analyze
     bool display = false;                          // --display, or implied by --marked
     std::optional<std::filesystem::path> marked;   // --marked OUT
     std::vector<std::filesystem::path> images;
+
+    // batch
+    std::filesystem::path folder;
+    bool rename = false;                           // --rename
+    int jobs = 0;                                  // --jobs N; 0: one per core
+    std::optional<std::filesystem::path> report;   // --report FILE
+    std::optional<std::filesystem::path> totals;   // --totals FILE
 };
+
+// The most analyses --jobs may ask for at once.
+inline constexpr int MaxJobs = 256;
 
 // A command line that cannot be run; the message says what is wrong.
 class UsageError : public std::runtime_error {
@@ -27,10 +39,12 @@ public:
 };
 
 // Parses the arguments after the program name:
-//   analyze [--json] [--display] [--marked OUT | --marked=OUT] [--] IMAGE...
+//   analyze [--json] [--display] [--marked OUT] [--] IMAGE...
+//   batch [--json] [--rename] [--jobs N] [--report FILE] [--totals FILE] [--] FOLDER
 //   --help | -h | --version
-// Options and images may come in any order after "analyze"; "--" ends the
-// options. Throws UsageError; never ends the process.
+// Options and operands may come in any order after the command; an option's
+// value may also follow it after "=" (--jobs=2); "--" ends the options.
+// Throws UsageError; never ends the process.
 [[nodiscard]] CommandLine parseCommandLine(std::span<const std::string> args);
 
 // The text printed by --help.

@@ -37,9 +37,9 @@ void writePlainReport(std::ostream& out, const FileReport& report)
     out << '\n';
 }
 
-void writeJsonReport(std::ostream& out, const FileReport& report)
+void writeJsonMembers(std::ostream& out, const FileReport& report)
 {
-    out << "{\"file\":" << jsonQuoted(report.file.string());
+    out << "\"file\":" << jsonQuoted(report.file.string());
     if (report.result) {
         const AnalisysResult& r = *report.result;
         out << ",\"zone1\":" << jsonQuoted(r.Zone1Number) << ",\"zone2\":" << jsonQuoted(r.Zone2Number)
@@ -50,6 +50,12 @@ void writeJsonReport(std::ostream& out, const FileReport& report)
     }
     if (!report.error.empty())
         out << ",\"error\":" << jsonQuoted(report.error);
+}
+
+void writeJsonReport(std::ostream& out, const FileReport& report)
+{
+    out << '{';
+    writeJsonMembers(out, report);
     out << "}\n";
 }
 

@@ -22,9 +22,14 @@ struct FileReport {
 // Nothing when there is no result (the error goes to the error stream).
 void writePlainReport(std::ostream& out, const FileReport& report);
 
-// One JSON object on one line: file, zone1, zone2, denomination,
-// upside_down, resolution, then note_size, elapsed and tilt when the
-// statistics were made, and error when the file failed.
+// The members of a file's JSON object, without the braces: file, then
+// zone1, zone2, denomination, upside_down, resolution when there is a
+// result, note_size, elapsed and tilt when the statistics were made, and
+// error when the file failed. Records that say more about a file (a batch
+// run's) add their members after these.
+void writeJsonMembers(std::ostream& out, const FileReport& report);
+
+// One JSON object on one line with the members above.
 void writeJsonReport(std::ostream& out, const FileReport& report);
 
 } // namespace kvindo::cli

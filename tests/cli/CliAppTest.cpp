@@ -1,15 +1,12 @@
 #include "cli/CliApp.h"
 
-#include "DrawnScan.h"
+#include "CliRun.h"
 #include "IoTestSupport.h"
 #include "io/ImageFile.h"
 
 #include <gtest/gtest.h>
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,47 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome runKvindo(const std::vector<std::string>& args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    Outcome run;
-    run.status = CliApp(out, err).run(args);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
-
-std::vector<QJsonObject> jsonLines(const std::string& text)
-{
-    std::vector<QJsonObject> objects;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
-        objects.push_back(doc.object());
-    }
-    return objects;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// A small drawn scan (150 dpi) written as a file; analyses of it are quick.
-fs::path writeScan(const TempDir& dir, const std::string& name, double dpi = 150, double tilt = 4)
-{
-    const fs::path file = dir.file(name);
-    fs::create_directories(file.parent_path());
-    saveImage(::kvindo::test::drawNoteScan(dpi, tilt).image, file);
-    return file;
-}
+using test::contains;
+using test::jsonLines;
+using test::Outcome;
+using test::runKvindo;
+using test::writeScan;
 
 TEST(CliApp, HelpAndVersionGoToStandardOutput)
 {

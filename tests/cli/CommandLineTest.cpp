@@ -50,6 +50,42 @@ TEST(ParseCommandLine, AcceptsTheDocumentedForms)
     }
 }
 
+struct BatchCase {
+    std::vector<std::string> args;
+    std::string folder;
+    bool json = false;
+    bool rename = false;
+    int jobs = 0;
+    std::optional<std::string> report = {};
+    std::optional<std::string> totals = {};
+};
+
+TEST(ParseCommandLine, AcceptsTheBatchForms)
+{
+    const BatchCase cases[] = {
+        {{"batch", "scans"}, "scans"},
+        {{"batch", "--rename", "scans/", "--json"}, "scans/", true, true},
+        {{"batch", "--jobs", "2", "scans"}, "scans", false, false, 2},
+        {{"batch", "scans", "--jobs=256"}, "scans", false, false, 256},
+        {{"batch", "--report", "r.html", "--totals=t.html", "scans"}, "scans", false, false, 0, "r.html", "t.html"},
+        // The folder may look like an option after "--".
+        {{"batch", "--jobs=1", "--", "--rename"}, "--rename", false, false, 1},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.command, Command::Batch);
+        EXPECT_EQ(line.folder.string(), c.folder);
+        EXPECT_EQ(line.json, c.json);
+        EXPECT_EQ(line.rename, c.rename);
+        EXPECT_EQ(line.jobs, c.jobs);
+        EXPECT_EQ(line.report.value_or("").string(), c.report.value_or(""));
+        EXPECT_EQ(line.totals.value_or("").string(), c.totals.value_or(""));
+        EXPECT_TRUE(line.images.empty());
+    }
+    EXPECT_EQ(parseCommandLine(std::vector<std::string>{"batch", "-h", "--jobs=x"}).command, Command::Help);
+}
+
 TEST(ParseCommandLine, RejectsWhatCannotRunWithAReason)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -61,6 +97,17 @@ TEST(ParseCommandLine, RejectsWhatCannotRunWithAReason)
         {{"analyze", "a.bmp", "--marked"}, "--marked needs"},
         {{"analyze", "--marked=", "a.bmp"}, "--marked needs"},
         {{"analyze", "--marked", "x.png", "--marked", "y.png", "a.bmp"}, "more than once"},
+        // Each command takes its own options only.
+        {{"analyze", "--rename", "a.bmp"}, "unknown option \"--rename\""},
+        {{"batch", "--display", "scans"}, "unknown option \"--display\""},
+        {{"batch"}, "no folder given"},
+        {{"batch", "--json"}, "no folder given"},
+        {{"batch", "one", "two"}, "\"two\" is one too many"},
+        {{"batch", "scans", "--jobs"}, "--jobs needs a whole number"},
+        {{"batch", "scans", "--jobs="}, "--jobs needs a whole number"},
+        {{"batch", "scans", "--report"}, "--report needs a file"},
+        {{"batch", "scans", "--totals="}, "--totals needs a file"},
+        {{"batch", "scans", "--report", "a", "--report=b"}, "--report given more than once"},
     };
     for (const auto& [args, reason] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -69,6 +116,19 @@ TEST(ParseCommandLine, RejectsWhatCannotRunWithAReason)
             ADD_FAILURE() << "accepted";
         } catch (const UsageError& e) {
             EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ParseCommandLine, JobsMustBeAWholeNumberInRange)
+{
+    for (const std::string value : {"0", "-1", "+2", "1.5", "2x", " 2", "two", "257", "99999999999999999999"}) {
+        SCOPED_TRACE(value);
+        try {
+            (void)parseCommandLine(std::vector<std::string>{"batch", "--jobs", value, "scans"});
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& e) {
+            EXPECT_EQ(std::string(e.what()), "--jobs needs a whole number from 1 to 256, not \"" + value + "\"");
         }
     }
 }

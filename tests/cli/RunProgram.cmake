@@ -1,21 +1,44 @@
-# Runs PROGRAM with ARGS in a fresh folder DIR, after the command BEFORE if
-# given, and checks the exit status against EXIT and the output against the
-# regular expressions STDOUT, STDERR and NOT_STDOUT. Lists are "|"-separated.
+# Runs PROGRAM with ARGS in a fresh folder DIR, after the commands BEFORE if
+# given, and checks the exit status against EXIT, the output against the
+# regular expressions STDOUT, STDERR and NOT_STDOUT, and the bytes of FILE,
+# written as lower-case hex digits, against FILE_HEX. Lists are
+# "|"-separated; a "THEN" item in BEFORE starts the next command. With
+# STDOUT_FILE the standard output goes to that file instead.
 file(REMOVE_RECURSE "${DIR}")
 file(MAKE_DIRECTORY "${DIR}")
 
-if(BEFORE)
-  string(REPLACE "|" ";" before "${BEFORE}")
-  execute_process(COMMAND ${before} WORKING_DIRECTORY "${DIR}" RESULT_VARIABLE status ERROR_VARIABLE err)
+function(run_before command)
+  execute_process(COMMAND ${command} WORKING_DIRECTORY "${DIR}" RESULT_VARIABLE status ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "Preparing the test failed (${status}): ${err}")
   endif()
+endfunction()
+
+if(BEFORE)
+  string(REPLACE "|" ";" before "${BEFORE}")
+  set(command "")
+  foreach(item IN LISTS before)
+    if(item STREQUAL "THEN")
+      run_before("${command}")
+      set(command "")
+    else()
+      list(APPEND command "${item}")
+    endif()
+  endforeach()
+  run_before("${command}")
 endif()
 
 string(REPLACE "|" ";" args "${ARGS}")
-execute_process(COMMAND "${PROGRAM}" ${args}
-  WORKING_DIRECTORY "${DIR}"
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(STDOUT_FILE)
+  execute_process(COMMAND "${PROGRAM}" ${args}
+    WORKING_DIRECTORY "${DIR}"
+    RESULT_VARIABLE status OUTPUT_FILE "${STDOUT_FILE}" ERROR_VARIABLE err)
+  set(out "")
+else()
+  execute_process(COMMAND "${PROGRAM}" ${args}
+    WORKING_DIRECTORY "${DIR}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
 message("exit status ${status}\n--- standard output\n${out}--- error output\n${err}---")
 
 set(failures "")
@@ -30,6 +53,16 @@ if(NOT_STDOUT AND out MATCHES "${NOT_STDOUT}")
 endif()
 if(STDERR AND NOT err MATCHES "${STDERR}")
   string(APPEND failures "error output does not match: ${STDERR}\n")
+endif()
+if(FILE)
+  if(NOT EXISTS "${FILE}")
+    string(APPEND failures "${FILE} was not written\n")
+  else()
+    file(READ "${FILE}" bytes HEX)
+    if(NOT bytes MATCHES "${FILE_HEX}")
+      string(APPEND failures "${FILE} does not hold the bytes ${FILE_HEX}\n")
+    endif()
+  endif()
 endif()
 if(failures)
   message(FATAL_ERROR "${failures}")

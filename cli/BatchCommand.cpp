@@ -1,0 +1,150 @@
+#include "cli/BatchCommand.h"
+
+#include "batch/BatchFolder.h"
+#include "batch/BatchRun.h"
+#include "batch/ReportPages.h"
+#include "cli/BatchReport.h"
+#include "cli/CommandLine.h"
+#include "io/ImagePlugins.h"
+#include "cli/PageFile.h"
+#include "cli/ProgramPath.h"
+#include "cli/ProgressBar.h"
+#include "engine/BuiltinEtalon.h"
+#include "io/ImageFile.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace kvindo::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The pages asked for, with the option that named each.
+std::vector<std::pair<std::string, fs::path>> pagesAskedFor(const CommandLine& line)
+{
+    std::vector<std::pair<std::string, fs::path>> pages;
+    if (line.report)
+        pages.emplace_back("--report", *line.report);
+    if (line.totals)
+        pages.emplace_back("--totals", *line.totals);
+    return pages;
+}
+
+// Refuses pages that would be written over a scan of the run, or over one
+// another, before anything is analysed.
+void checkPagesSpareTheScans(const CommandLine& line, const std::vector<std::string>& names)
+{
+    if (line.report && line.totals && fs::weakly_canonical(*line.report) == fs::weakly_canonical(*line.totals))
+        throw UsageError("--report and --totals name the same file \"" + line.report->string() + "\"");
+    for (const auto& [option, page] : pagesAskedFor(line))
+        if (isOneOfTheScans(page, line.folder, names))
+            throw UsageError(option + " \"" + page.string() + "\" is one of the scans in \"" + line.folder.string()
+                             + "\"; a page is never written over a scan");
+}
+
+// The scans' names after the run: renamed ones under their new names.
+std::vector<std::string> namesAfterTheRun(const std::vector<BatchFileResult>& files)
+{
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const BatchFileResult& file : files)
+        names.push_back(file.renamedTo.value_or(file.name));
+    return names;
+}
+
+} // namespace
+
+bool isOneOfTheScans(const fs::path& file, const fs::path& folder, const std::vector<std::string>& names)
+{
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return false;
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return fs::equivalent(file, folder / name, error); });
+}
+
+int BatchCommand::run(const CommandLine& line)
+{
+    std::vector<std::string> names;
+    try {
+        names = listBatchFiles(line.folder);
+    } catch (const fs::filesystem_error& e) {
+        m_err << "kvindo: " << line.folder.string() << ": cannot list the folder: " << e.code().message() << '\n';
+        return 1;
+    }
+    checkPagesSpareTheScans(line, names);
+
+    const ReferenceGlyphsLoaded glyphs;
+    loadImagePluginsOnThisThread();
+    const PlainBatchLines plain(names, line.rename);
+    std::optional<ProgressBar> bar;
+    if (m_progressBar) {
+        bar.emplace(m_err);
+        bar->show(0, static_cast<int>(names.size()));
+    }
+    int status = 0;
+    int renamed = 0;
+    const BatchProgress progress = [&](int done, int total, const BatchFileResult& file) {
+        if (bar)
+            bar->clear();
+        if (line.json)
+            writeJsonBatchFile(m_out, line.folder, file);
+        else
+            plain.writeFile(m_out, file);
+        m_out.flush();
+        writeBatchFileErrors(m_err, line.folder, file);
+        if (!file.error.empty() || !file.renameError.empty())
+            status = 1;
+        if (file.renamedTo)
+            ++renamed;
+        if (bar)
+            bar->show(done, total);
+    };
+    // The loader's messages name the file and the reason.
+    const ImageLoader load = [](const fs::path& file) { return loadImage(file); };
+    const BatchOptions options{.rename = line.rename, .jobs = line.jobs};
+    const BatchSummary summary = runBatch(line.folder, names, options, load, progress);
+    if (bar)
+        bar->clear();
+
+    const std::optional<int> renamedCount = line.rename ? std::optional<int>(renamed) : std::nullopt;
+    if (line.json)
+        writeJsonBatchTotals(m_out, summary.counts, renamedCount);
+    else
+        plain.writeTotals(m_out, summary.counts, renamedCount);
+    m_out.flush();
+
+    return writePages(line, summary) ? status : 1;
+}
+
+bool BatchCommand::writePages(const CommandLine& line, const BatchSummary& summary)
+{
+    const auto pages = pagesAskedFor(line);
+    if (pages.empty())
+        return true;
+    bool written = true;
+    const std::string program = runningProgramPath();
+    // A renamed scan may have taken a page's name during the run.
+    const std::vector<std::string> names = namesAfterTheRun(summary.files);
+    for (const auto& [option, page] : pages) {
+        if (isOneOfTheScans(page, line.folder, names)) {
+            m_err << "kvindo: " << page.string() << ": not written: a scan of the run now has this name\n";
+            written = false;
+            continue;
+        }
+        try {
+            writePageFile(page, option == "--report" ? batchReportPage(program, summary.files, summary.counts)
+                                                     : batchTotalsPage(program, summary.counts));
+        } catch (const std::exception& e) {
+            m_err << "kvindo: " << e.what() << '\n';
+            written = false;
+        }
+    }
+    return written;
+}
+
+} // namespace kvindo::cli

@@ -1,0 +1,179 @@
+#include "cli/BatchReport.h"
+
+#include "batch/SafeRename.h"
+#include "cli/JsonText.h"
+#include "cli/ResultReport.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace kvindo::cli {
+
+namespace {
+
+// Names longer than this are written whole and push their line's columns
+// to the right, rather than widening the name column of every line.
+constexpr std::size_t NameColumnLimit = 60;
+// Zone readings are seven characters; the face value at most four.
+constexpr std::size_t ZoneWidth = 7;
+constexpr std::size_t ValueWidth = 4;
+// How the batch core may word a failed rename before its reason.
+constexpr std::string_view RenameFailed = "cannot rename: ";
+
+// Characters as a terminal shows them: UTF-8 continuation bytes take no
+// column of their own.
+std::size_t displayWidth(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void padRight(std::string& line, std::string_view text, std::size_t width)
+{
+    line += text;
+    line.append(width - std::min(width, displayWidth(text)), ' ');
+}
+
+void padLeft(std::string& line, std::string_view text, std::size_t width)
+{
+    line.append(width - std::min(width, displayWidth(text)), ' ');
+    line += text;
+}
+
+std::string percent(int count, int files)
+{
+    const long long tenths = (static_cast<long long>(count) * 1000 + files / 2) / files;
+    return std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10) + " %";
+}
+
+bool failed(const BatchFileResult& file) { return !file.error.empty(); }
+
+// The message without the "PATH: " or "NAME: " naming the file that the
+// batch core's messages may start with.
+std::string_view withoutFileName(const std::filesystem::path& folder, const std::string& name,
+                                 std::string_view message)
+{
+    for (const std::string& prefix : {(folder / name).string() + ": ", name + ": "})
+        if (message.starts_with(prefix))
+            return message.substr(prefix.size());
+    return message;
+}
+
+const char* jsonBool(bool value) { return value ? "true" : "false"; }
+
+} // namespace
+
+PlainBatchLines::PlainBatchLines(const std::vector<std::string>& names, bool renaming) : m_renaming(renaming)
+{
+    for (const std::string& name : names)
+        if (const std::size_t width = displayWidth(name); width <= NameColumnLimit)
+            m_nameWidth = std::max(m_nameWidth, width);
+}
+
+void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) const
+{
+    const AnalisysResult& r = file.result;
+    std::string line;
+    padRight(line, file.name, m_nameWidth);
+    line += "  ";
+    padRight(line, r.Zone1Number, ZoneWidth);
+    line += "  ";
+    padRight(line, r.Zone2Number, ZoneWidth);
+    line += "  ";
+    padLeft(line, std::to_string(r.Denomination), ValueWidth);
+    if (m_renaming) {
+        if (file.renamedTo)
+            line += "  -> " + *file.renamedTo;
+        else if (!failed(file))
+            line += "  not renamed";
+    } else {
+        const std::array<std::pair<std::string_view, bool>, 3> marks = {
+            {{"zone1", file.marks.zone1}, {"zone2", file.marks.zone2}, {"value", file.marks.denomination}}};
+        for (const auto& [label, right] : marks) {
+            line += "  ";
+            line += label;
+            line += right ? " yes" : " no ";
+        }
+    }
+    if (failed(file))
+        line += "  failed";
+    while (line.ends_with(' '))
+        line.pop_back();
+    out << line << '\n';
+}
+
+void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed) const
+{
+    const std::array<std::pair<std::string_view, int>, 4> right = {{{"right in zone 1 and/or 2:", counts.zone1Or2},
+                                                                    {"right in zone 1:", counts.zone1},
+                                                                    {"right in zone 2:", counts.zone2},
+                                                                    {"right face value:", counts.denomination}}};
+    constexpr std::size_t LabelWidth = 26;
+    std::string text = "\ntotals\n";
+    const auto addLine = [&](std::string_view label, int count) {
+        text += "  ";
+        padRight(text, label, LabelWidth);
+        text += std::to_string(count);
+    };
+    addLine("files:", counts.files);
+    text += '\n';
+    for (const auto& [label, count] : right) {
+        addLine(label, count);
+        if (counts.files > 0)
+            text += "  (" + percent(count, counts.files) + ")";
+        text += '\n';
+    }
+    if (renamed) {
+        addLine("renamed:", *renamed);
+        text += '\n';
+    }
+    out << text;
+}
+
+void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, const BatchFileResult& file)
+{
+    FileReport report;
+    report.file = folder / file.name;
+    if (failed(file))
+        report.error = failureReason(folder, file);
+    else
+        report.result = file.result;
+    out << '{';
+    writeJsonMembers(out, report);
+    out << ",\"zone1_right\":" << jsonBool(file.marks.zone1) << ",\"zone2_right\":" << jsonBool(file.marks.zone2)
+        << ",\"denomination_right\":" << jsonBool(file.marks.denomination);
+    if (file.renamedTo)
+        out << ",\"renamed_to\":" << jsonQuoted((folder / *file.renamedTo).string());
+    out << "}\n";
+}
+
+void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed)
+{
+    out << "{\"totals\":{\"files\":" << counts.files << ",\"zone1_or_2\":" << counts.zone1Or2
+        << ",\"zone1\":" << counts.zone1 << ",\"zone2\":" << counts.zone2
+        << ",\"denomination\":" << counts.denomination;
+    if (renamed)
+        out << ",\"renamed\":" << *renamed;
+    out << "}}\n";
+}
+
+void writeBatchFileErrors(std::ostream& err, const std::filesystem::path& folder, const BatchFileResult& file)
+{
+    const std::string path = (folder / file.name).string();
+    if (failed(file))
+        err << "kvindo: " << path << ": " << failureReason(folder, file) << '\n';
+    if (!file.renameError.empty()) {
+        std::string_view reason = withoutFileName(folder, file.name, file.renameError);
+        if (reason.starts_with(RenameFailed))
+            reason.remove_prefix(RenameFailed.size());
+        err << "kvindo: " << path << ": cannot rename to " << newBaseName(file.result) << ".bmp: " << reason << '\n';
+    }
+}
+
+std::string failureReason(const std::filesystem::path& folder, const BatchFileResult& file)
+{
+    return std::string(withoutFileName(folder, file.name, file.error));
+}
+
+} // namespace kvindo::cli

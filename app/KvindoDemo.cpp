@@ -5,6 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "app/MoneyForm.h"
 #include "app/ProgressForm.h"
+#include "app/ScreenPlacement.h"
 #include "app/SplashForm.h"
 
 #include <QApplication>

@@ -123,6 +123,7 @@ private:
 
     void setStatus(const QString& text);
     void showPicture();
+    void loadPicture(const QString& path);
     void reportFailure(const QString& message);
     // Runs a command; a failure it throws goes to the failure reporter.
     void runCommand(const std::function<void()>& command);

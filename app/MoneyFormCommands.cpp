@@ -84,6 +84,13 @@ void TMoneyForm::showPicture()
     Image1->setPicture(toQImage(m_picture));
 }
 
+void TMoneyForm::loadPicture(const QString& path)
+{
+    // Assigned only once read: a file that fails leaves the picture as it was.
+    m_picture = loadImage(toPath(path));
+    showPicture();
+}
+
 void TMoneyForm::ShellListView1Click()
 {
     ShellListView1Change();
@@ -102,8 +109,7 @@ void TMoneyForm::ShellListView1Change()
         return;
     m_previewed = {file->path, info.lastModified(), info.size()};
     try {
-        m_picture = loadImage(toPath(file->path));
-        showPicture();
+        loadPicture(file->path);
     } catch (const std::exception& e) {
         // A preview that cannot be read says why in the view; the file
         // command reports it as a failure.
@@ -127,8 +133,7 @@ void TMoneyForm::GradBtn2Click()
         setStatus(fromUtf8(fileInProgressStatus(file->displayName.toStdString())));
         StatisticsList statistics;
         // Loaded afresh: the preview may be stale.
-        m_picture = loadImage(toPath(file->path));
-        showPicture();
+        loadPicture(file->path);
         const std::string depth = pixelDepthText(m_picture.format());
         AnalisysResult result{};
         AnalyzeNote(m_picture, true, &statistics, result);

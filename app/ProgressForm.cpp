@@ -1,10 +1,11 @@
 #include "app/ProgressForm.h"
 
+#include "app/ScreenPlacement.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QRegion>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -59,20 +60,10 @@ QRectF TProgressForm::pieArea() const
     return QRectF(rect()).adjusted(width() * 0.1, height() * 0.1, -width() * 0.1, -height() * 0.1);
 }
 
-void TProgressForm::centreOnScreen()
-{
-    const QScreen* where = screen();
-    if (where == nullptr)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(where->availableGeometry().center());
-    move(frame.topLeft());
-}
-
 void TProgressForm::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())
-        centreOnScreen();
+        centreOnScreen(this);
     QWidget::showEvent(event);
 }
 

@@ -30,9 +30,6 @@ public:
     // Where the pie lies in the window.
     [[nodiscard]] PieLayout pieLayout() const;
 
-    // Moves the window to the middle of its screen's free area.
-    void centreOnScreen();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kvindo::app {
@@ -73,15 +72,6 @@ void TForm2::closeEvent(QCloseEvent* event)
 {
     event->accept();
     emit closed();
-}
-
-void centreOnScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 } // namespace kvindo::app

@@ -29,7 +29,4 @@ private:
     bool m_activated = false;
 };
 
-// Moves a top-level window to the centre of its screen's free area.
-void centreOnScreen(QWidget* window);
-
 } // namespace kvindo::app

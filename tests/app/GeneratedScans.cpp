@@ -13,6 +13,18 @@ std::filesystem::path writeText(const std::filesystem::path& folder, const std::
     return file;
 }
 
+notegen::NoteRecipe readableNoteRecipe()
+{
+    notegen::NoteRecipe recipe;
+    recipe.denomination = 500;
+    recipe.dpi = 287;
+    recipe.tilt = -27.0;
+    recipe.serial = "5062397";
+    recipe.series = U"АБ";
+    recipe.seed = 20240507;
+    return recipe;
+}
+
 std::filesystem::path writeGeneratedScan(const std::filesystem::path& folder, notegen::NoteRecipe recipe)
 {
     static const notegen::NoteStudio studio({notegen::defaultDigitFont()});

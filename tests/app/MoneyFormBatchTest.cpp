@@ -31,14 +31,7 @@ protected:
     {
         form.setFailureReporter([this](const QString& message) { failures << message; });
         form.show();
-        notegen::NoteRecipe recipe;
-        recipe.denomination = 500;
-        recipe.dpi = 287;
-        recipe.tilt = -27.0;
-        recipe.serial = "5062397";
-        recipe.series = U"АБ";
-        recipe.seed = 20240507;
-        good = writeGeneratedScan(folder.path(), recipe);
+        good = writeGeneratedScan(folder.path(), test::readableNoteRecipe());
         writeText(folder.path(), "broken.bmp", "BM not a bitmap");
     }
 

@@ -57,7 +57,7 @@ protected:
         QListView* list = form.GroupBox1->ShellListView1;
         QStringList names;
         // The list fills asynchronously; wait until it holds still.
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             const int rows = list->model()->rowCount(list->rootIndex());
             QTest::qWait(100);
             return rows > 0 && rows == list->model()->rowCount(list->rootIndex());
@@ -106,14 +106,7 @@ TEST_F(MoneyFormTest, ListsBmpFilesInAnyLetterCaseHiddenOnesIncluded)
 TEST_F(MoneyFormTest, FileCommandShowsMarkedScanResultPageAndStatusLine)
 {
     TempDir folder;
-    notegen::NoteRecipe recipe;
-    recipe.denomination = 500;
-    recipe.dpi = 287;
-    recipe.tilt = -27.0;
-    recipe.serial = "5062397";
-    recipe.series = U"АБ";
-    recipe.seed = 20240507;
-    const auto file = writeGeneratedScan(folder.path(), recipe);
+    const auto file = writeGeneratedScan(folder.path(), test::readableNoteRecipe());
     select(file);
     const QImage preview = form.Image1->picture();
     ASSERT_FALSE(preview.isNull());

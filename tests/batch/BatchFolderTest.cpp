@@ -1,9 +1,9 @@
 #include "batch/BatchFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -14,17 +14,10 @@ namespace fs = std::filesystem;
 
 class BatchFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "kvindo-list-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     void touch(const std::string& name) { std::ofstream(m_folder / name) << name; }
 
-    fs::path m_folder;
+    test::TempDir m_dir;
+    const fs::path m_folder = m_dir.path();
 };
 
 TEST_F(BatchFolderTest, TakesBmpFilesInAnyCaseAndLinksToThem)

@@ -1,4 +1,5 @@
 #include "batch/BatchRun.h"
+#include "tests/support/TempDir.h"
 
 #include "batch/BatchFolder.h"
 #include "batch/NoteFileName.h"
@@ -17,7 +18,6 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
-#include <stdlib.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,14 +91,6 @@ std::string describe(const BatchSummary& summary)
 
 class BatchRunTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "kvindo-run-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     void write(const std::string& name, const std::string& text) { std::ofstream(m_folder / name) << text; }
 
     // A folder of files that finish out of order: the earlier ones analyse
@@ -127,7 +119,8 @@ protected:
         return runBatch(analyseText, m_folder, names, options, loadText, progress, stop);
     }
 
-    fs::path m_folder;
+    test::TempDir m_dir;
+    const fs::path m_folder = m_dir.path();
 };
 
 TEST_F(BatchRunTest, ManyJobsGiveWhatOneJobGives)

@@ -1,11 +1,11 @@
 #include "batch/SafeRename.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -52,18 +52,11 @@ std::map<std::string, std::string> entries(const fs::path& folder)
 
 class SafeRenameTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "kvindo-rename-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     void write(const std::string& name, const std::string& content) { kvindo::write(m_folder / name, content); }
     std::map<std::string, std::string> entries() const { return kvindo::entries(m_folder); }
 
-    fs::path m_folder;
+    test::TempDir m_dir;
+    const fs::path m_folder = m_dir.path();
 };
 
 TEST_F(SafeRenameTest, TakenNamesGrowUnderscoreZeroChains)

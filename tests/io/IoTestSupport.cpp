@@ -5,32 +5,12 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace kvindo::test {
 
 namespace fs = std::filesystem;
-
-TempDir::TempDir()
-{
-    std::random_device device;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = fs::temp_directory_path() / ("kvindo-test-" + std::to_string(device()));
-        if (fs::create_directory(candidate)) {
-            m_path = candidate;
-            return;
-        }
-    }
-    throw std::runtime_error("cannot create a temporary folder");
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
 
 void writeBytes(const fs::path& file, const Bytes& bytes)
 {

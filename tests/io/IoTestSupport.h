@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Image.h"
+#include "tests/support/TempDir.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -11,22 +12,6 @@
 #include <vector>
 
 namespace kvindo::test {
-
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const noexcept { return m_path; }
-    [[nodiscard]] std::filesystem::path file(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 using Bytes = std::vector<std::uint8_t>;
 

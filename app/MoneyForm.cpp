@@ -29,6 +29,7 @@ constexpr int ClientHeight = 588;
 constexpr int LeftPanelWidth = 233;
 constexpr int ReportPanelWidth = 388;
 constexpr int ResultsHeight = 185;
+constexpr int CentreMinimumWidth = 230;
 
 QGroupBox* groupBoxAround(const QString& title, QWidget* content)
 {
@@ -211,6 +212,9 @@ void TMoneyForm::buildPanels()
     cxSplitter4->addWidget(cxGroupBox4);
     Panel1 = new QWidget;
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    // Opening the report panel beside the folder panel leaves the picture
+    // and the result table this much room; the report panel gets the rest.
+    Panel1->setMinimumWidth(CentreMinimumWidth);
     setBackground(Panel1, QColor(233, 233, 233));
     auto* centre = new QVBoxLayout(Panel1);
     centre->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "app/MoneyForm.h"
 #include "app/ProgressForm.h"
+#include "app/ScannerKit.h"
 #include "app/ScreenPlacement.h"
 #include "app/SplashForm.h"
 
@@ -76,6 +77,7 @@ int runKvindoDemo(int argc, char** argv)
             return;
         form = std::make_unique<TMoneyForm>(&progress, QApplication::applicationFilePath());
         QObject::connect(form.get(), &TMoneyForm::exitRequested, &splash, &QWidget::close);
+        form->scannerKit().setDeviceOptions(arguments.scannerOptions);
         centreOnScreen(form.get());
         splash.hide();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -14,6 +14,11 @@ QString failureMessage(const QString& text)
     return trimmed.endsWith(u'.') ? trimmed : trimmed + u'.';
 }
 
+QString noResourcesMessage()
+{
+    return QStringLiteral("TBitMap: Нет ресурсов для загрузки изображения!");
+}
+
 void showFailureBox(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), message, QMessageBox::Ok, parent);

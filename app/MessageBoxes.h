@@ -10,6 +10,10 @@ namespace kvindo::app {
 // own text with a final "." added when it has none.
 [[nodiscard]] QString failureMessage(const QString& text);
 
+// The box of the scanner command when the scanned image cannot be held in
+// memory.
+[[nodiscard]] QString noResourcesMessage();
+
 // The error box of a failed command: the message, the title "Kvindo Demo",
 // the error icon and one OK button; waits until it is closed.
 void showFailureBox(QWidget* parent, const QString& message);

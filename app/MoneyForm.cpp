@@ -3,6 +3,7 @@
 #include "app/FolderFilePanel.h"
 #include "app/KvindoDemo.h"
 #include "app/MessageBoxes.h"
+#include "app/ScannerKit.h"
 #include "app/StatusTexts.h"
 #include "app/UiFonts.h"
 #include "app/widgets/CollapsibleSplitter.h"
@@ -53,7 +54,8 @@ void setBackground(QWidget* widget, const QColor& colour)
 TMoneyForm::TMoneyForm(TProgressForm* progress, QString programPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_progress(progress),
       m_programPath(std::move(programPath)),
-      m_failureReporter([this](const QString& message) { showFailureBox(this, message); })
+      m_failureReporter([this](const QString& message) { showFailureBox(this, message); }),
+      m_scanner(std::make_unique<ScannerKit>([this](const QString& message) { m_failureReporter(message); }))
 {
     setObjectName(QStringLiteral("MoneyForm"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -28,6 +29,7 @@ class GradBtn;
 class HtmlView;
 class JetButton;
 class PictureView;
+class ScannerKit;
 class TProgressForm;
 
 // What a batch run's worker hands back: the summary, or why the run failed.
@@ -57,12 +59,16 @@ public:
     // command.
     [[nodiscard]] const Image& picture() const noexcept { return m_picture; }
 
+    // The scanner operations of the scanner command.
+    [[nodiscard]] ScannerKit& scannerKit() noexcept { return *m_scanner; }
+
     // Handlers.
     void GradBtn2Click();
     // Starts the batch command over the folder selected in the tree; it runs
     // on worker threads and ends with batchFinished.
     void GradBtn3Click();
-    // The scanner command; scanning is not built in yet, so it says so.
+    // The scanner command: choose a scanner, scan, show the gray scan and
+    // its results.
     void GradBtn1Click();
     [[nodiscard]] bool batchRunning() const;
     void HelpClick();
@@ -133,6 +139,7 @@ private:
     Image m_picture;
     std::optional<ReferenceGlyphsLoaded> m_glyphs;
     std::function<void(const QString&)> m_failureReporter;
+    std::unique_ptr<ScannerKit> m_scanner;
     // The running batch, if any: its worker's result, its start and the
     // flag that stops it when the window closes.
     QFutureWatcher<BatchOutcome>* m_batch = nullptr;

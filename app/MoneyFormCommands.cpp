@@ -1,11 +1,13 @@
 // The main window's commands: preview, file command, help, About, minimise
-// and exit.
+// and exit. The scanner command is in MoneyFormScanner.cpp, the batch command
+// in MoneyFormBatch.cpp.
 #include "app/FolderFilePanel.h"
 #include "app/KvindoDemo.h"
 #include "app/MessageBoxes.h"
 #include "app/MoneyForm.h"
 #include "app/ResourceAddress.h"
 #include "app/StatusTexts.h"
+#include "app/WaitCursor.h"
 #include "app/widgets/CollapsibleSplitter.h"
 #include "app/widgets/HtmlView.h"
 #include "app/widgets/PictureView.h"
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 
 #include <exception>
 #include <filesystem>
@@ -36,15 +37,6 @@ std::filesystem::path toPath(const QString& path)
 {
     return std::filesystem::path(path.toStdString());
 }
-
-// The hourglass over the whole program while a command works.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -143,14 +135,6 @@ void TMoneyForm::GradBtn2Click()
         if (const auto line = imageStatusLine(m_picture.height(), m_picture.width(), depth, statistics))
             setStatus(fromUtf8(*line));
     });
-}
-
-void TMoneyForm::GradBtn1Click()
-{
-    QMessageBox::information(this, QString::fromLatin1(ApplicationTitle),
-                             QStringLiteral("Получение изображений со сканера в этой версии ещё не работает.\n"
-                                            "Отсканируйте купюру программой сканирования, сохраните скан в "
-                                            "файл BMP и выберите его в списке файлов."));
 }
 
 void TMoneyForm::HelpClick()

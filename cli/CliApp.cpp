@@ -2,9 +2,12 @@
 
 #include "cli/BatchCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/HelpText.h"
 #include "cli/MarkedOutput.h"
 #include "cli/ResultReport.h"
-#include "engine/AnalyzeNote.h"
+#ifdef KVINDO_WITH_SCANNER
+#include "cli/ScanCommand.h"
+#endif
 #include "engine/BuiltinEtalon.h"
 #include "io/ImageFile.h"
 
@@ -54,6 +57,13 @@ int CliApp::runCommand(std::span<const std::string> args)
             return analyze(line);
         case Command::Batch:
             return BatchCommand(m_out, m_err, m_progressBar).run(line);
+        case Command::Scan:
+#ifdef KVINDO_WITH_SCANNER
+            return ScanCommand(m_out, m_err, m_progressBar).run(line);
+#else
+            m_err << "kvindo: this kvindo was built without SANE, so it cannot scan\n";
+            return 1;
+#endif
         }
     } catch (const UsageError& e) {
         m_err << "kvindo: " << e.what() << "\nTry 'kvindo --help' for more information.\n";
@@ -76,15 +86,8 @@ int CliApp::analyze(const CommandLine& line)
     int status = 0;
     for (const fs::path& image : line.images) {
         const FileReport report = analyzeFile(line, image, marked ? &*marked : nullptr);
-        if (line.json)
-            writeJsonReport(m_out, report);
-        else
-            writePlainReport(m_out, report);
-        m_out.flush();
-        if (!report.error.empty()) {
-            m_err << "kvindo: " << report.file.string() << ": " << report.error << '\n';
+        if (!printFileReport(m_out, m_err, report, line.json))
             status = 1;
-        }
     }
     return status;
 }
@@ -95,10 +98,8 @@ FileReport CliApp::analyzeFile(const CommandLine& line, const fs::path& image, M
     report.file = image;
     try {
         Image source = loadImage(image);
-        AnalisysResult result{};
-        AnalyzeNote(source, line.display, line.display ? &report.statistics : nullptr, result);
-        report.result = result;
-        if (marked) {
+        analyzeImage(source, line.display, report);
+        if (marked && report.error.empty()) {
             const fs::path target = marked->pathFor(image);
             saveImage(source, target);
             report.marked = target;

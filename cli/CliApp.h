@@ -14,17 +14,18 @@ struct FileReport;
 // The `kvindo` program, writing to the streams it is given.
 class CliApp {
 public:
-    // Batch runs draw their progress bar when err is the process's standard
-    // error and that is a terminal.
+    // Batch runs and scans draw their progress bar when err is the process's
+    // standard error and that is a terminal.
     CliApp(std::ostream& out, std::ostream& err);
 
-    // Draws the batch runs' progress bar on err, or not, whatever err is.
+    // Draws the progress bar of batch runs and scans on err, or not,
+    // whatever err is.
     void setProgressBar(bool shown) noexcept { m_progressBar = shown; }
 
     // Runs the command given by the arguments after the program name and
-    // returns the exit status: 0 when all went well, 1 when a file failed
-    // or the output could not be written, 2 for a command line that cannot
-    // be run.
+    // returns the exit status: 0 when all went well, 1 when a file or the
+    // scan failed or the output could not be written, 2 for a command line
+    // that cannot be run.
     [[nodiscard]] int run(std::span<const std::string> args);
 
 private:

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <string_view>
 
@@ -31,23 +32,29 @@ std::optional<std::string> optionValue(std::span<const std::string> args, std::s
     return value;
 }
 
-void setOnce(std::optional<std::filesystem::path>& target, std::string_view name, const std::string& value)
+template <typename T>
+void setOnce(std::optional<T>& target, std::string_view name, T value)
 {
     if (target)
         throw UsageError(std::string(name) + " given more than once");
-    target = value;
+    target = std::move(value);
 }
 
-int parseJobs(const std::string& value)
+std::string wholeNumberNeeds(int max)
 {
-    const std::string needs = "--jobs needs a whole number from 1 to " + std::to_string(MaxJobs);
-    int jobs = 0;
+    return "a whole number from 1 to " + std::to_string(max);
+}
+
+// The value of option `name` as a whole number from 1 to max.
+int parseWholeNumber(std::string_view name, const std::string& value, int max)
+{
+    int number = 0;
     const char* end = value.data() + value.size();
-    const auto [stop, error] = std::from_chars(value.data(), end, jobs);
-    // from_chars takes a leading minus sign; a job count never has one.
-    if (value.front() == '-' || error != std::errc{} || stop != end || jobs < 1 || jobs > MaxJobs)
-        throw UsageError(needs + ", not \"" + value + "\"");
-    return jobs;
+    const auto [stop, error] = std::from_chars(value.data(), end, number);
+    // from_chars takes a leading minus sign; these counts never have one.
+    if (value.front() == '-' || error != std::errc{} || stop != end || number < 1 || number > max)
+        throw UsageError(std::string(name) + " needs " + wholeNumberNeeds(max) + ", not \"" + value + "\"");
+    return number;
 }
 
 // Takes args[i] when it is an option of analyze.
@@ -58,7 +65,7 @@ bool takeAnalyzeOption(CommandLine& line, std::span<const std::string> args, std
         return true;
     }
     if (const auto value = optionValue(args, i, "--marked", "an output file or folder")) {
-        setOnce(line.marked, "--marked", *value);
+        setOnce(line.marked, "--marked", std::filesystem::path(*value));
         line.display = true;
         return true;
     }
@@ -72,17 +79,90 @@ bool takeBatchOption(CommandLine& line, std::span<const std::string> args, std::
         line.rename = true;
         return true;
     }
-    if (const auto value = optionValue(args, i, "--jobs", "a whole number from 1 to " + std::to_string(MaxJobs))) {
-        line.jobs = parseJobs(*value);
+    if (const auto value = optionValue(args, i, "--jobs", wholeNumberNeeds(MaxJobs))) {
+        line.jobs = parseWholeNumber("--jobs", *value, MaxJobs);
         return true;
     }
     for (const auto& [name, target] : {std::pair{"--report", &line.report}, std::pair{"--totals", &line.totals}}) {
         if (const auto value = optionValue(args, i, name, "a file to write")) {
-            setOnce(*target, name, *value);
+            setOnce(*target, name, std::filesystem::path(*value));
             return true;
         }
     }
     return false;
+}
+
+scanner::ColourMode parseMode(const std::string& value)
+{
+    std::string v = value;
+    for (char& c : v)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (v == "gray" || v == "grey")
+        return scanner::ColourMode::Gray;
+    if (v == "color" || v == "colour")
+        return scanner::ColourMode::Color;
+    throw UsageError("--mode needs gray or color, not \"" + value + "\"");
+}
+
+std::pair<std::string, std::string> parseDeviceOption(const std::string& value)
+{
+    const std::size_t equals = value.find('=');
+    if (equals == 0 || equals == std::string::npos)
+        throw UsageError("--option needs NAME=VALUE, not \"" + value + "\"");
+    return {value.substr(0, equals), value.substr(equals + 1)};
+}
+
+// Takes args[i] when it is an option of scan.
+bool takeScanOption(CommandLine& line, std::span<const std::string> args, std::size_t& i)
+{
+    if (args[i] == "--list") {
+        line.list = true;
+        return true;
+    }
+    if (const auto value = optionValue(args, i, "--device", "a device name (kvindo scan --list shows them)")) {
+        setOnce(line.device, "--device", *value);
+        return true;
+    }
+    if (const auto value = optionValue(args, i, "--resolution", wholeNumberNeeds(MaxResolution) + " (dpi)")) {
+        setOnce(line.resolution, "--resolution", parseWholeNumber("--resolution", *value, MaxResolution));
+        return true;
+    }
+    if (const auto value = optionValue(args, i, "--mode", "gray or color")) {
+        setOnce(line.mode, "--mode", parseMode(*value));
+        return true;
+    }
+    if (const auto value = optionValue(args, i, "--option", "NAME=VALUE")) {
+        line.deviceOptions.push_back(parseDeviceOption(*value));
+        return true;
+    }
+    if (const auto value = optionValue(args, i, "--save", "a .bmp or .png file")) {
+        // Refused before the scan rather than after it.
+        if (!isImageFileToWrite(*value))
+            throw UsageError("--save " + *value + ": the scan is kept as a .bmp or .png file");
+        setOnce(line.save, "--save", std::filesystem::path(*value));
+        return true;
+    }
+    return false;
+}
+
+bool takeCommandOption(CommandLine& line, std::span<const std::string> args, std::size_t& i)
+{
+    switch (line.command) {
+    case Command::Batch:
+        return takeBatchOption(line, args, i);
+    case Command::Scan:
+        return takeScanOption(line, args, i);
+    default:
+        return takeAnalyzeOption(line, args, i);
+    }
+}
+
+void checkScanLine(const CommandLine& line, const std::vector<std::string>& operands)
+{
+    if (!operands.empty())
+        throw UsageError("scan takes options only, not \"" + operands.front() + "\"");
+    if (line.list && (line.device || line.resolution || line.mode || !line.deviceOptions.empty() || line.save))
+        throw UsageError("--list takes no other option than --json");
 }
 
 } // namespace
@@ -103,10 +183,11 @@ CommandLine parseCommandLine(std::span<const std::string> args)
         line.command = Command::Analyze;
     else if (command == "batch")
         line.command = Command::Batch;
+    else if (command == "scan")
+        line.command = Command::Scan;
     else
         throw UsageError("unknown command \"" + command + "\"");
 
-    const bool batch = line.command == Command::Batch;
     std::vector<std::string> operands;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -119,11 +200,15 @@ CommandLine parseCommandLine(std::span<const std::string> args)
             return CommandLine{};
         else if (a == "--json")
             line.json = true;
-        else if (!(batch ? takeBatchOption(line, args, i) : takeAnalyzeOption(line, args, i)))
+        else if (!takeCommandOption(line, args, i))
             throw UsageError("unknown option \"" + a + "\" for " + command);
     }
 
-    if (!batch) {
+    if (line.command == Command::Scan) {
+        checkScanLine(line, operands);
+        return line;
+    }
+    if (line.command == Command::Analyze) {
         if (operands.empty())
             throw UsageError("no image files given");
         line.images.assign(operands.begin(), operands.end());
@@ -137,68 +222,12 @@ CommandLine parseCommandLine(std::span<const std::string> args)
     return line;
 }
 
-std::string helpText()
+bool isImageFileToWrite(const std::filesystem::path& file)
 {
-    return R"(Usage: kvindo analyze [--json] [--display] [--marked OUT] IMAGE...
-       kvindo batch [--rename] [--jobs N] [--json] [--report FILE]
-                    [--totals FILE] FOLDER
-       kvindo --help | --version
-
-Reads the two serial numbers, the face value, the orientation and the scan
-resolution of a Russian rouble banknote from a flatbed scan: one note,
-roughly centred, tilted by at most 30 degrees, on a near-black background,
-scanned at 150 to 300 dpi. BMP, PNG, JPEG and TIFF files are read.
-
-analyze reads the IMAGEs given:
-  --json        print one JSON object per line and image, with the keys
-                file, zone1, zone2, denomination, upside_down, resolution,
-                and with --display or --marked also note_size, elapsed and
-                tilt; an image that failed gives file and error
-  --display     analyse in display mode: also report the note size, the
-                elapsed time and the tilt
-  --marked OUT  analyse in display mode and write each image with the note
-                outline and the regions used drawn on it. With one IMAGE,
-                OUT is the file to write (.bmp or .png). With several
-                IMAGEs, or when OUT is an existing folder or ends in "/",
-                OUT is a folder, created if missing, that receives
-                STEM.marked.png for each IMAGE (STEM-2.marked.png and so on
-                when two images share a stem)
-
-batch reads every .bmp file of FOLDER (any letter case, not in subfolders)
-in name order and scores the readings against the values coded in the file
-names (Note-dpi-s-o-vvvv-SSnnnnnnn.bmp). It prints one line per file: the
-name, zone 1, zone 2, the face value and whether each of the three agrees
-with the name ("zone1 yes"), then the totals.
-  --rename      rename each file after its readings instead of scoring it:
-                Note-dpi-1-o-vvvv-ХХnnnnnnn.bmp (two Cyrillic Kha letters
-                in the place of the series), with "_0" added while the name
-                is taken, never replacing a file; the line then ends in
-                "-> NEWNAME"
-  --jobs N      analyse N files at once (1 to 256; default one per core)
-  --json        print one JSON object per line and file, with the keys of
-                analyze --json and zone1_right, zone2_right,
-                denomination_right (true or false), renamed_to when the
-                file was renamed; then {"totals":{"files":..,
-                "zone1_or_2":..,"zone1":..,"zone2":..,"denomination":..}}
-  --report FILE write the report page (every file's readings and marks,
-                then the totals) as HTML in windows-1251
-  --totals FILE write the totals page as HTML in windows-1251
-A page that would replace one of FOLDER's scans is refused. A file that
-fails is named on the error output and stays in the lines and the totals.
-On a terminal, the error output shows a progress bar.
-
-  --            treat every later argument as an image file or folder
-  -h, --help    show this help and exit
-  --version     show the version and exit
-
-Zone 1 is the red number on the right of the note, zone 2 the blue one on
-its left. "#######" means the number was not read (no face-value mark
-found), "*" a digit that could not be read, denomination -1 no mark found.
-
-Exit status: 0 when every file was analysed (and renamed) and all output
-written, 1 when a file failed, a folder could not be listed or an output
-could not be written, 2 when the command line is wrong.
-)";
+    std::string ext = file.extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".bmp" || ext == ".png";
 }
 
 } // namespace kvindo::cli

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "scanner/ScannerOptions.h"
+
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvindo::cli {
 
-enum class Command { Analyze, Batch, Help, Version };
+enum class Command { Analyze, Batch, Scan, Help, Version };
 
 // What the user asked for on the command line.
 struct CommandLine {
@@ -27,10 +30,21 @@ struct CommandLine {
     int jobs = 0;                                  // --jobs N; 0: one per core
     std::optional<std::filesystem::path> report;   // --report FILE
     std::optional<std::filesystem::path> totals;   // --totals FILE
+
+    // scan
+    bool list = false;                             // --list
+    std::optional<std::string> device;             // --device NAME
+    std::optional<int> resolution;                 // --resolution DPI
+    std::optional<scanner::ColourMode> mode;       // --mode gray|color
+    std::vector<std::pair<std::string, std::string>> deviceOptions; // --option NAME=VALUE, in the order given
+    std::optional<std::filesystem::path> save;     // --save FILE
 };
 
 // The most analyses --jobs may ask for at once.
 inline constexpr int MaxJobs = 256;
+
+// The highest --resolution taken; devices refuse what they do not offer.
+inline constexpr int MaxResolution = 12800;
 
 // A command line that cannot be run; the message says what is wrong.
 class UsageError : public std::runtime_error {
@@ -41,13 +55,17 @@ public:
 // Parses the arguments after the program name:
 //   analyze [--json] [--display] [--marked OUT] [--] IMAGE...
 //   batch [--json] [--rename] [--jobs N] [--report FILE] [--totals FILE] [--] FOLDER
+//   scan [--device NAME] [--resolution DPI] [--mode gray|color]
+//        [--option NAME=VALUE]... [--save FILE] [--json]
+//   scan --list [--json]
 //   --help | -h | --version
 // Options and operands may come in any order after the command; an option's
 // value may also follow it after "=" (--jobs=2); "--" ends the options.
 // Throws UsageError; never ends the process.
 [[nodiscard]] CommandLine parseCommandLine(std::span<const std::string> args);
 
-// The text printed by --help.
-[[nodiscard]] std::string helpText();
+// Whether the name is one of an image file the program writes (--marked,
+// --save): saveImage's formats, .bmp or .png in any letter case.
+[[nodiscard]] bool isImageFileToWrite(const std::filesystem::path& file);
 
 } // namespace kvindo::cli

@@ -19,22 +19,13 @@ bool endsWithSeparator(const fs::path& p)
     return !s.empty() && s.back() == fs::path::preferred_separator;
 }
 
-bool isImageExtension(const fs::path& p)
-{
-    std::string ext = p.extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".bmp" || ext == ".png";
-}
-
 } // namespace
 
 MarkedOutput::MarkedOutput(fs::path out, std::size_t imageCount) : m_out(std::move(out))
 {
     std::error_code ec;
     m_folder = imageCount > 1 || endsWithSeparator(m_out) || fs::is_directory(m_out, ec);
-    if (!m_folder && !isImageExtension(m_out))
+    if (!m_folder && !isImageFileToWrite(m_out))
         throw UsageError("--marked " + m_out.string() + ": the marked image must be a .bmp or .png file");
 }
 

@@ -27,7 +27,7 @@ std::string minutesAndSeconds(double seconds)
 void ProgressBar::show(int done, int total)
 {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_start;
-    m_out << EraseLine << text(done, total, elapsed.count()) << std::flush;
+    m_out << EraseLine << text(done, total, elapsed.count(), m_unit) << std::flush;
     m_drawn = true;
 }
 
@@ -39,7 +39,7 @@ void ProgressBar::clear()
     m_drawn = false;
 }
 
-std::string ProgressBar::text(int done, int total, double seconds)
+std::string ProgressBar::text(int done, int total, double seconds, std::string_view unit)
 {
     const int filled = total > 0 ? static_cast<int>(static_cast<long long>(BarWidth) * done / total) : BarWidth;
     std::string line(1, '[');
@@ -51,8 +51,10 @@ std::string ProgressBar::text(int done, int total, double seconds)
         return line;
     const double rate = done / seconds;
     char rateText[32];
-    std::snprintf(rateText, sizeof rateText, "  %.1f files/s", rate);
+    std::snprintf(rateText, sizeof rateText, "  %.1f ", rate);
     line += rateText;
+    line += unit;
+    line += "/s";
     line += "  " + minutesAndSeconds((total - done) / rate) + " left";
     return line;
 }

@@ -1,8 +1,10 @@
 #include "cli/ResultReport.h"
 
 #include "cli/JsonText.h"
+#include "engine/AnalyzeNote.h"
 
 #include <array>
+#include <exception>
 #include <string_view>
 
 namespace kvindo::cli {
@@ -14,6 +16,17 @@ constexpr std::array<std::string_view, 3> StatisticsKeys = {"note_size", "elapse
 constexpr std::array<std::string_view, 3> StatisticsLabels = {"note size:    ", "elapsed:      ", "tilt:         "};
 
 } // namespace
+
+void analyzeImage(Image& source, bool display, FileReport& report)
+{
+    try {
+        AnalisysResult result{};
+        AnalyzeNote(source, display, display ? &report.statistics : nullptr, result);
+        report.result = result;
+    } catch (const std::exception& e) {
+        report.error = std::string("analysis failed: ") + e.what();
+    }
+}
 
 void writePlainReport(std::ostream& out, const FileReport& report)
 {
@@ -57,6 +70,19 @@ void writeJsonReport(std::ostream& out, const FileReport& report)
     out << '{';
     writeJsonMembers(out, report);
     out << "}\n";
+}
+
+bool printFileReport(std::ostream& out, std::ostream& err, const FileReport& report, bool json)
+{
+    if (json)
+        writeJsonReport(out, report);
+    else
+        writePlainReport(out, report);
+    out.flush();
+    if (report.error.empty())
+        return true;
+    err << "kvindo: " << report.file.string() << ": " << report.error << '\n';
+    return false;
 }
 
 } // namespace kvindo::cli

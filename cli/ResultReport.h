@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AnalisysResult.h"
+#include "engine/Image.h"
 
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,11 @@ struct FileReport {
     std::string error;                           // why the file failed; empty when it did not
 };
 
+// Runs the engine on the image, in display mode when asked (the statistics
+// made and the image marked), and puts the readings into the report; an
+// engine failure becomes the report's error.
+void analyzeImage(Image& source, bool display, FileReport& report);
+
 // A readable block: the file name, then one indented line per value.
 // Nothing when there is no result (the error goes to the error stream).
 void writePlainReport(std::ostream& out, const FileReport& report);
@@ -31,5 +37,10 @@ void writeJsonMembers(std::ostream& out, const FileReport& report);
 
 // One JSON object on one line with the members above.
 void writeJsonReport(std::ostream& out, const FileReport& report);
+
+// What analyze prints for one file: the JSON line (json) or the plain block
+// on out, flushed, and the failure, if any, on err as "kvindo: FILE: reason".
+// Returns false when the file failed.
+bool printFileReport(std::ostream& out, std::ostream& err, const FileReport& report, bool json);
 
 } // namespace kvindo::cli

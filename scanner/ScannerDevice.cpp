@@ -29,13 +29,19 @@ std::string ScannerDevice::failure(int status) const
 
 ScanResult ScannerDevice::scan(const ScanProgress& progress)
 {
-    m_cancelled = false;
-    m_scanning = true;
+    {
+        std::lock_guard lock(m_cancelMutex);
+        m_scanning = true;
+    }
     ScanResult result;
-    try {
-        result = acquire(progress);
-    } catch (const std::bad_alloc&) {
-        result = {ScanOutcome::OutOfMemory, {}, m_name + ": not enough memory for the scanned image"};
+    // A cancel that came before the scan started stops it before it begins:
+    // a person who pressed Cancel while the scan was being set up means it.
+    if (!m_cancelled) {
+        try {
+            result = acquire(progress);
+        } catch (const std::bad_alloc&) {
+            result = {ScanOutcome::OutOfMemory, {}, m_name + ": not enough memory for the scanned image"};
+        }
     }
     // Ends the scan for the backend (and a feeder's batch) in every case.
     {
@@ -43,7 +49,8 @@ ScanResult ScannerDevice::scan(const ScanProgress& progress)
         m_scanning = false;
         sane_cancel(m_handle);
     }
-    if (m_cancelled && result.outcome != ScanOutcome::OutOfMemory)
+    // The request is used up: the next scan starts afresh.
+    if (m_cancelled.exchange(false) && result.outcome != ScanOutcome::OutOfMemory)
         result = {ScanOutcome::Cancelled, {}, {}};
     return result;
 }

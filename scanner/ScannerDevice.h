@@ -48,16 +48,30 @@ public:
     // offers, where it has a resolution option. Returns the dpi set, or 0.
     double choosePreferredResolution();
 
+    // Sets the resolution in dpi. Throws ScannerError when the device has no
+    // resolution option or does not offer the value; the message then lists
+    // what it offers.
+    void setResolution(double dpi);
+
+    // Sets the device's mode for gray or colour scans, as findMode() picks
+    // it, and returns the device's name of it. Throws ScannerError naming
+    // the modes offered when none fits or the device has no mode option.
+    std::string chooseMode(ColourMode wanted);
+
     // Scans one image. Never throws for scan problems: they come back in
     // the result.
     [[nodiscard]] ScanResult scan(const ScanProgress& progress = {});
 
     // Stops a scan running on another thread; that scan returns Cancelled.
-    // Does nothing when no scan runs.
+    // A cancel made while no scan runs stops the next scan before it starts,
+    // so a request made just before the scanning thread gets going is not
+    // lost; each request stops one scan.
     void cancel() noexcept;
 
 private:
     [[nodiscard]] int findOption(const std::string& optionName) const;
+    // The message for an option the device lacks, listing those it has.
+    [[nodiscard]] std::string unknownOption(const std::string& optionName) const;
     [[nodiscard]] std::string failure(int status) const;
     [[nodiscard]] ScanResult acquire(const ScanProgress& progress);
 

@@ -88,13 +88,29 @@ int ScannerDevice::findOption(const std::string& optionName) const
     }
 }
 
+std::string ScannerDevice::unknownOption(const std::string& optionName) const
+{
+    // The names a person can set now, so that a misspelt one can be put right.
+    const auto handle = static_cast<SANE_Handle>(m_handle);
+    std::string names;
+    for (SANE_Int i = 1;; ++i) {
+        const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle, i);
+        if (!d)
+            break;
+        if (d->name && *d->name && d->type != SANE_TYPE_GROUP && SANE_OPTION_IS_ACTIVE(d->cap)
+            && SANE_OPTION_IS_SETTABLE(d->cap))
+            names += (names.empty() ? "" : ", ") + std::string(d->name);
+    }
+    return m_name + ": no option \"" + optionName + "\"" + (names.empty() ? "" : " (the device's options: " + names + ")");
+}
+
 std::string ScannerDevice::option(const std::string& optionName) const
 {
     const auto handle = static_cast<SANE_Handle>(m_handle);
     const int index = findOption(optionName);
     const SANE_Option_Descriptor* d = index < 0 ? nullptr : sane_get_option_descriptor(handle, index);
     if (!d)
-        throw ScannerError(m_name + ": no option \"" + optionName + "\"");
+        throw ScannerError(unknownOption(optionName));
     if (!SANE_OPTION_IS_ACTIVE(d->cap) || d->type == SANE_TYPE_BUTTON)
         throw ScannerError(m_name + ": option \"" + optionName + "\" has no value now");
     std::vector<char> value(static_cast<std::size_t>(std::max<SANE_Int>(d->size, sizeof(SANE_Word))) + 1, 0);
@@ -120,7 +136,7 @@ void ScannerDevice::setOption(const std::string& optionName, const std::string& 
     const int index = findOption(optionName);
     const SANE_Option_Descriptor* d = index < 0 ? nullptr : sane_get_option_descriptor(handle, index);
     if (!d)
-        throw ScannerError(m_name + ": no option \"" + optionName + "\"");
+        throw ScannerError(unknownOption(optionName));
     const std::string named = m_name + ": option \"" + optionName + "\"";
     if (!SANE_OPTION_IS_ACTIVE(d->cap))
         throw ScannerError(named + " is not active now");

@@ -27,6 +27,16 @@ struct ScannerSettings {
     std::string source;
 };
 
+// Gray or colour, as a person asks for it; devices name their modes in
+// their own ways.
+enum class ColourMode { Gray, Color };
+
+// The device's own name for the mode among `modes`: SANE's standard name
+// ("Gray", "Color") in any letter case first, else the first name that says
+// gray (grey) or colour (color) and is not a line-art or halftone mode, such
+// as "Grayscale" or "24bit Color". Nothing when no mode fits.
+[[nodiscard]] std::optional<std::string> findMode(const std::vector<std::string>& modes, ColourMode wanted);
+
 // The resolution to scan banknotes at: 300 dpi where offered, else the
 // offered value nearest to 150-300 dpi (the highest one inside that band).
 [[nodiscard]] double preferredResolution(const ResolutionChoice& choice);

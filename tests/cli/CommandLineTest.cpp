@@ -86,6 +86,33 @@ TEST(ParseCommandLine, AcceptsTheBatchForms)
     EXPECT_EQ(parseCommandLine(std::vector<std::string>{"batch", "-h", "--jobs=x"}).command, Command::Help);
 }
 
+TEST(ParseCommandLine, AcceptsTheScanForms)
+{
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    const CommandLine plain = parseCommandLine(std::vector<std::string>{"scan"});
+    EXPECT_EQ(plain.command, Command::Scan);
+    EXPECT_FALSE(plain.list || plain.json || plain.device || plain.resolution || plain.mode || plain.save);
+    EXPECT_TRUE(plain.deviceOptions.empty());
+
+    const CommandLine full = parseCommandLine(std::vector<std::string>{
+        "scan", "--device", "pnm:0", "--resolution=300", "--mode", "Grey", "--option", "filename=a b.ppm",
+        "--option=source=Automatic Document Feeder", "--option", "string=", "--save", "KEPT.PNG", "--json"});
+    EXPECT_EQ(full.command, Command::Scan);
+    EXPECT_TRUE(full.json);
+    EXPECT_EQ(full.device, "pnm:0");
+    EXPECT_EQ(full.resolution, 300);
+    EXPECT_EQ(full.mode, scanner::ColourMode::Gray);
+    // In the order given, a value may hold "=" and blanks or be empty.
+    EXPECT_EQ(full.deviceOptions,
+              (Options{{"filename", "a b.ppm"}, {"source", "Automatic Document Feeder"}, {"string", ""}}));
+    EXPECT_EQ(full.save.value_or("").string(), "KEPT.PNG");
+
+    EXPECT_EQ(parseCommandLine(std::vector<std::string>{"scan", "--mode=colour"}).mode, scanner::ColourMode::Color);
+    const CommandLine list = parseCommandLine(std::vector<std::string>{"scan", "--json", "--list"});
+    EXPECT_TRUE(list.list);
+    EXPECT_TRUE(list.json);
+}
+
 TEST(ParseCommandLine, RejectsWhatCannotRunWithAReason)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -108,6 +135,23 @@ TEST(ParseCommandLine, RejectsWhatCannotRunWithAReason)
         {{"batch", "scans", "--report"}, "--report needs a file"},
         {{"batch", "scans", "--totals="}, "--totals needs a file"},
         {{"batch", "scans", "--report", "a", "--report=b"}, "--report given more than once"},
+        {{"scan", "pnm:0"}, "scan takes options only, not \"pnm:0\""},
+        {{"scan", "--display"}, "unknown option \"--display\""},
+        {{"analyze", "--list", "a.bmp"}, "unknown option \"--list\""},
+        {{"scan", "--device"}, "--device needs a device name"},
+        {{"scan", "--device", "a", "--device=b"}, "--device given more than once"},
+        {{"scan", "--resolution", "0"}, "--resolution needs a whole number from 1 to 12800, not \"0\""},
+        {{"scan", "--resolution", "150dpi"}, "--resolution needs a whole number"},
+        {{"scan", "--mode", "lineart"}, "--mode needs gray or color, not \"lineart\""},
+        {{"scan", "--mode", "gray", "--mode", "color"}, "--mode given more than once"},
+        {{"scan", "--option", "hand-scanner"}, "--option needs NAME=VALUE, not \"hand-scanner\""},
+        {{"scan", "--option", "=true"}, "--option needs NAME=VALUE"},
+        {{"scan", "--option"}, "--option needs NAME=VALUE"},
+        // Refused before a scan that could not be kept.
+        {{"scan", "--save", "kept.jpg"}, "--save kept.jpg: the scan is kept as a .bmp or .png file"},
+        {{"scan", "--save", "kept"}, "the scan is kept as a .bmp or .png file"},
+        {{"scan", "--list", "--device", "pnm:0"}, "--list takes no other option than --json"},
+        {{"scan", "--save", "k.png", "--list"}, "--list takes no other option"},
     };
     for (const auto& [args, reason] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

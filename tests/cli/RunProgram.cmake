@@ -3,7 +3,14 @@
 # regular expressions STDOUT, STDERR and NOT_STDOUT, and the bytes of FILE,
 # written as lower-case hex digits, against FILE_HEX. Lists are
 # "|"-separated; a "THEN" item in BEFORE starts the next command. With
-# STDOUT_FILE the standard output goes to that file instead.
+# STDOUT_FILE the standard output goes to that file instead. With DEVICE
+# the test is skipped when `PROGRAM scan --list` does not list that scanner;
+# with INTERRUPT_AFTER the program gets SIGINT (Ctrl-C) after that many
+# seconds, and SIGKILL 5 seconds later if it has not ended by then.
+if(DEVICE)
+  include(${CMAKE_CURRENT_LIST_DIR}/SkipWithoutDevice.cmake)
+  kvindo_skip_without_device("${PROGRAM}" "${DEVICE}")
+endif()
 file(REMOVE_RECURSE "${DIR}")
 file(MAKE_DIRECTORY "${DIR}")
 
@@ -29,13 +36,17 @@ if(BEFORE)
 endif()
 
 string(REPLACE "|" ";" args "${ARGS}")
+set(program "${PROGRAM}")
+if(INTERRUPT_AFTER)
+  set(program timeout --preserve-status --signal=INT --kill-after=5 ${INTERRUPT_AFTER} "${PROGRAM}")
+endif()
 if(STDOUT_FILE)
-  execute_process(COMMAND "${PROGRAM}" ${args}
+  execute_process(COMMAND ${program} ${args}
     WORKING_DIRECTORY "${DIR}"
     RESULT_VARIABLE status OUTPUT_FILE "${STDOUT_FILE}" ERROR_VARIABLE err)
   set(out "")
 else()
-  execute_process(COMMAND "${PROGRAM}" ${args}
+  execute_process(COMMAND ${program} ${args}
     WORKING_DIRECTORY "${DIR}"
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 endif()

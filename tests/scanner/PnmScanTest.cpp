@@ -8,7 +8,7 @@
 namespace kvindo::scanner {
 namespace {
 
-using test::ScratchFolder;
+using kvindo::test::TempDir;
 
 // 40 x 30 pixels whose every pixel differs from its neighbours and whose
 // channels differ from each other, so swaps and shifts show.
@@ -35,12 +35,12 @@ protected:
     void SetUp() override
     {
         KVINDO_REQUIRE_DEVICE("pnm:0");
-        test::writePnm(m_folder.file("colour.ppm"), colourPattern(), true);
-        test::writePnm(m_folder.file("gray.pgm"), grayPattern(), false);
+        kvindo::test::writePnm(m_folder.file("colour.ppm"), colourPattern(), true);
+        kvindo::test::writePnm(m_folder.file("gray.pgm"), grayPattern(), false);
         m_device = std::make_unique<ScannerDevice>("pnm:0");
     }
 
-    ScratchFolder m_folder;
+    TempDir m_folder;
     std::unique_ptr<ScannerDevice> m_device;
 };
 
@@ -63,7 +63,7 @@ TEST_F(PnmScan, ScansTheFilePixelForPixel)
         m_device.reset(); // the device opens once at a time; a fresh one has every switch off
         m_device = std::make_unique<ScannerDevice>("pnm:0");
         ScannerDevice& device = *m_device;
-        device.setOption("filename", m_folder.file(c.file));
+        device.setOption("filename", m_folder.file(c.file).string());
         if (*c.switchOn)
             device.setOption(c.switchOn, "true");
         const ScanResult result = device.scan();
@@ -86,7 +86,7 @@ TEST_F(PnmScan, DeviceFailuresComeBackAsErrorsNamingDeviceAndReason)
     };
     for (const auto& [option, error] : cases) {
         SCOPED_TRACE(option);
-        m_device->setOption("filename", m_folder.file("colour.ppm"));
+        m_device->setOption("filename", m_folder.file("colour.ppm").string());
         m_device->setOption(option, "true");
         const ScanResult result = m_device->scan();
         EXPECT_EQ(result.outcome, ScanOutcome::Failed);
@@ -100,7 +100,7 @@ TEST_F(PnmScan, DeviceFailuresComeBackAsErrorsNamingDeviceAndReason)
 
 TEST_F(PnmScan, AMissingFileIsAnError)
 {
-    m_device->setOption("filename", m_folder.file("none.ppm"));
+    m_device->setOption("filename", m_folder.file("none.ppm").string());
     const ScanResult result = m_device->scan();
     EXPECT_EQ(result.outcome, ScanOutcome::Failed);
     EXPECT_EQ(result.error.rfind("pnm:0: ", 0), 0u) << result.error;
@@ -108,7 +108,7 @@ TEST_F(PnmScan, AMissingFileIsAnError)
 
 TEST_F(PnmScan, ReportsProgressUpToTheWholeImage)
 {
-    m_device->setOption("filename", m_folder.file("colour.ppm"));
+    m_device->setOption("filename", m_folder.file("colour.ppm").string());
     std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
     const ScanResult result = m_device->scan([&](std::uint64_t read, std::uint64_t expected) {
         calls.emplace_back(read, expected);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace kvindo::scanner {
 namespace {
@@ -106,6 +108,83 @@ TEST(ScannerOptions, RefusesUnknownOptionsAndBadValuesClearly)
     }
     EXPECT_THROW((void)device.option("colour-depth"), ScannerError);
     EXPECT_EQ(device.option("mode"), "Gray");
+}
+
+TEST(ScannerOptions, AnUnknownOptionIsRefusedWithTheNamesThatCanBeSet)
+{
+    KVINDO_REQUIRE_DEVICE("pnm:0");
+    ScannerDevice device("pnm:0");
+    try {
+        device.setOption("file-name", "a.ppm");
+        ADD_FAILURE() << "accepted";
+    } catch (const ScannerError& e) {
+        // Group titles and read-only options are left out.
+        EXPECT_EQ(std::string(e.what()).rfind("pnm:0: no option \"file-name\" (the device's options: filename, "
+                                              "resolution, brightness, contrast, grayify, three-pass, hand-scanner, "
+                                              "default-enhancements, custom-gamma, status, ", 0), 0u) << e.what();
+    }
+}
+
+TEST(FindMode, FindsTheDevicesNameForGrayOrColour)
+{
+    using Modes = std::vector<std::string>;
+    const struct {
+        Modes modes;
+        ColourMode wanted;
+        std::optional<std::string> found;
+    } cases[] = {
+        {{"Lineart", "Gray", "Color"}, ColourMode::Gray, "Gray"},
+        {{"Lineart", "Gray", "Color"}, ColourMode::Color, "Color"},
+        {{"lineart", "gray", "color"}, ColourMode::Color, "color"},
+        // SANE's own name wins over another that says the same.
+        {{"16bit Gray", "Gray"}, ColourMode::Gray, "Gray"},
+        // Backends' own names; colour line art and halftone are one bit.
+        {{"Color Lineart", "Color Halftone", "24bit Color"}, ColourMode::Color, "24bit Color"},
+        {{"Binary", "Grayscale"}, ColourMode::Gray, "Grayscale"},
+        {{"Black & White", "True Grey"}, ColourMode::Gray, "True Grey"},
+        {{"Colour"}, ColourMode::Color, "Colour"},
+        {{"Lineart", "Color"}, ColourMode::Gray, std::nullopt},
+        {{"Halftone Gray"}, ColourMode::Gray, std::nullopt},
+        {{}, ColourMode::Color, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.modes) + (c.wanted == ColourMode::Gray ? " gray" : " colour"));
+        EXPECT_EQ(findMode(c.modes, c.wanted), c.found);
+    }
+}
+
+TEST(ScannerOptions, ModeAndResolutionAreSetOrRefusedWithWhatIsOffered)
+{
+    KVINDO_REQUIRE_DEVICE("test:0");
+    KVINDO_REQUIRE_DEVICE("pnm:0");
+    {
+        ScannerDevice device("test:0");
+        EXPECT_EQ(device.chooseMode(ColourMode::Color), "Color");
+        EXPECT_EQ(device.option("mode"), "Color");
+        device.setResolution(150);
+        EXPECT_EQ(device.option("resolution"), "150");
+        EXPECT_THROW(device.setResolution(5000), ScannerError);
+        EXPECT_EQ(device.option("resolution"), "150");
+    }
+    ScannerDevice pnm("pnm:0");
+    pnm.setResolution(240);
+    EXPECT_EQ(pnm.option("resolution"), "240");
+    const std::pair<std::function<void()>, std::string> refused[] = {
+        {[] { ScannerDevice("test:0").setResolution(5000); }, "test:0: 5000 dpi is not offered (1 to 1200 dpi)"},
+        {[&] { pnm.setResolution(250); },
+         "pnm:0: 250 dpi is not offered (75, 90, 100, 120, 135, 150, 165, 180, 195, 200, 210, 225, 240, 255, 270, "
+         "285, 300 dpi)"},
+        {[&] { pnm.chooseMode(ColourMode::Gray); }, "pnm:0: the device has no scan mode setting"},
+    };
+    for (const auto& [call, error] : refused) {
+        SCOPED_TRACE(error);
+        try {
+            call();
+            ADD_FAILURE() << "accepted";
+        } catch (const ScannerError& e) {
+            EXPECT_EQ(std::string(e.what()), error);
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+#include "cli/HelpText.h"
+
+namespace kvindo::cli {
+
+std::string helpText()
+{
+    return R"(Usage: kvindo analyze [--json] [--display] [--marked OUT] IMAGE...
+       kvindo batch [--rename] [--jobs N] [--json] [--report FILE]
+                    [--totals FILE] FOLDER
+       kvindo scan [--device NAME] [--resolution DPI] [--mode gray|color]
+                   [--option NAME=VALUE]... [--save FILE] [--json]
+       kvindo scan --list [--json]
+       kvindo --help | --version
+
+Reads the two serial numbers, the face value, the orientation and the scan
+resolution of a Russian rouble banknote from a flatbed scan: one note,
+roughly centred, tilted by at most 30 degrees, on a near-black background,
+scanned at 150 to 300 dpi. BMP, PNG, JPEG and TIFF files are read.
+
+analyze reads the IMAGEs given:
+  --json        print one JSON object per line and image, with the keys
+                file, zone1, zone2, denomination, upside_down, resolution,
+                and with --display or --marked also note_size, elapsed and
+                tilt; an image that failed gives file and error
+  --display     analyse in display mode: also report the note size, the
+                elapsed time and the tilt
+  --marked OUT  analyse in display mode and write each image with the note
+                outline and the regions used drawn on it. With one IMAGE,
+                OUT is the file to write (.bmp or .png). With several
+                IMAGEs, or when OUT is an existing folder or ends in "/",
+                OUT is a folder, created if missing, that receives
+                STEM.marked.png for each IMAGE (STEM-2.marked.png and so on
+                when two images share a stem)
+
+batch reads every .bmp file of FOLDER (any letter case, not in subfolders)
+in name order and scores the readings against the values coded in the file
+names (Note-dpi-s-o-vvvv-SSnnnnnnn.bmp). It prints one line per file: the
+name, zone 1, zone 2, the face value and whether each of the three agrees
+with the name ("zone1 yes"), then the totals.
+  --rename      rename each file after its readings instead of scoring it:
+                Note-dpi-1-o-vvvv-ХХnnnnnnn.bmp (two Cyrillic Kha letters
+                in the place of the series), with "_0" added while the name
+                is taken, never replacing a file; the line then ends in
+                "-> NEWNAME"
+  --jobs N      analyse N files at once (1 to 256; default one per core)
+  --json        print one JSON object per line and file, with the keys of
+                analyze --json and zone1_right, zone2_right,
+                denomination_right (true or false), renamed_to when the
+                file was renamed; then {"totals":{"files":..,
+                "zone1_or_2":..,"zone1":..,"zone2":..,"denomination":..}}
+  --report FILE write the report page (every file's readings and marks,
+                then the totals) as HTML in windows-1251
+  --totals FILE write the totals page as HTML in windows-1251
+A page that would replace one of FOLDER's scans is refused. A file that
+fails is named on the error output and stays in the lines and the totals.
+On a terminal, the error output shows a progress bar.
+
+scan takes one image from a scanner (through SANE) and prints what analyze
+prints for a file, the device's name standing for the file name.
+  --list        list the scanners found, one per line: name, vendor,
+                model, type (with --json one object per scanner)
+  --device NAME the scanner to use, by its name in the list (default: the
+                first one found)
+  --resolution DPI  scan at DPI (default: 300 where offered, else the
+                nearest offered value in 150 to 300)
+  --mode gray|color  scan in the device's gray or colour mode (default:
+                the device's current mode)
+  --option NAME=VALUE  set any other device option by its SANE name
+                (e.g. brightness=10; a wrong name or value is refused with
+                what the device offers); may be repeated, applies in the
+                order given, after the above
+  --save FILE   keep the scanned image as FILE (.bmp or .png)
+  --json        print the result as one JSON object, as analyze --json
+Ctrl-C stops a scan; on a terminal, the error output shows its progress.
+
+  --            treat every later argument as an image file or folder
+  -h, --help    show this help and exit
+  --version     show the version and exit
+
+Zone 1 is the red number on the right of the note, zone 2 the blue one on
+its left. "#######" means the number was not read (no face-value mark
+found), "*" a digit that could not be read, denomination -1 no mark found.
+
+Exit status: 0 when every file (or the scan) was analysed (and renamed) and
+all output written, 1 when a file or the scan failed, a folder could not be
+listed or an output could not be written, 2 when the command line is wrong.
+)";
+}
+
+} // namespace kvindo::cli

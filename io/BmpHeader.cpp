@@ -9,6 +9,7 @@ namespace {
 constexpr std::size_t FileHeaderSize = 14;
 constexpr std::uint32_t CoreHeaderSize = 12;
 constexpr std::uint32_t InfoHeaderSize = 40;
+constexpr std::uint32_t Os2InfoHeaderSize = 64;
 
 std::uint16_t read16(std::span<const std::uint8_t> b, std::size_t at) noexcept
 {
@@ -21,49 +22,27 @@ std::uint32_t read32(std::span<const std::uint8_t> b, std::size_t at) noexcept
         | (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
-// Walks an RLE stream from its start: true when it reaches the end-of-bitmap
-// mark, or has ended every row, before the file ends.
-bool rleStreamComplete(const BmpHeader& h, std::span<const std::uint8_t> file) noexcept
+// The information header sizes of the BMP versions: OS/2 1.x, Windows 3
+// (BITMAPINFOHEADER), the two Adobe extensions with masks, OS/2 2.x, and
+// Windows' V4 and V5 headers.
+bool knownHeaderSize(std::uint32_t size) noexcept
 {
-    const bool rle8 = h.compression == BmpRle8;
-    std::uint64_t pos = h.dataOffset;
-    std::int64_t rowsDone = 0;
-    const std::uint64_t end = file.size();
-    while (pos + 2 <= end) {
-        const std::uint8_t count = file[pos];
-        const std::uint8_t code = file[pos + 1];
-        pos += 2;
-        if (count != 0)
-            continue; // a run of one colour pair
-        if (code == 0) { // end of line
-            if (++rowsDone >= h.height)
-                return true;
-        } else if (code == 1) { // end of bitmap
-            return true;
-        } else if (code == 2) { // move right and down
-            if (pos + 2 > end)
-                return false;
-            rowsDone += file[pos + 1];
-            pos += 2;
-            if (rowsDone >= h.height)
-                return true;
-        } else { // `code` literal pixels, padded to a 16-bit boundary
-            std::uint64_t bytes = rle8 ? code : (code + 1u) / 2u;
-            bytes += bytes & 1u;
-            if (pos + bytes > end)
-                return false;
-            pos += bytes;
-        }
+    switch (size) {
+    case 12:
+    case 40:
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124: return true;
+    default: return false;
     }
-    return false;
 }
 
-constexpr int countBits(std::uint32_t v) noexcept
+bool headersFit(std::span<const std::uint8_t> file) noexcept
 {
-    int n = 0;
-    for (; v != 0; v &= v - 1)
-        ++n;
-    return n;
+    return hasBmpSignature(file) && file.size() >= FileHeaderSize + 4
+        && file.size() - FileHeaderSize >= read32(file, FileHeaderSize);
 }
 
 } // namespace
@@ -75,49 +54,51 @@ bool hasBmpSignature(std::span<const std::uint8_t> file) noexcept
 
 std::optional<BmpHeader> parseBmpHeader(std::span<const std::uint8_t> file) noexcept
 {
-    if (!hasBmpSignature(file) || file.size() < FileHeaderSize + 4)
+    if (!headersFit(file))
         return std::nullopt;
     BmpHeader h;
     h.headerSize = read32(file, FileHeaderSize);
-    if (file.size() < FileHeaderSize + h.headerSize)
+    if (!knownHeaderSize(h.headerSize))
         return std::nullopt;
     std::uint64_t paletteStart = FileHeaderSize + h.headerSize;
+    h.os2 = h.headerSize == CoreHeaderSize || h.headerSize == Os2InfoHeaderSize;
     if (h.headerSize == CoreHeaderSize) {
         h.width = read16(file, 18);
         h.height = read16(file, 20);
         h.bitCount = read16(file, 24);
         h.tableEntryBytes = 3;
-    } else if (h.headerSize >= InfoHeaderSize) {
+    } else {
         h.width = static_cast<std::int32_t>(read32(file, 18));
         h.height = static_cast<std::int32_t>(read32(file, 22));
         h.bitCount = read16(file, 28);
         h.compression = read32(file, 30);
-        h.imageSize = read32(file, 34);
         h.coloursUsed = read32(file, 46);
-        if (h.compression == BmpBitFields || h.compression == BmpAlphaBitFields) {
+        if (!h.os2 && (h.compression == BmpBitFields || h.compression == BmpAlphaBitFields)) {
             // The masks follow a 40-byte header and sit inside the longer
             // ones, at the same place in the file either way.
-            if (file.size() < FileHeaderSize + InfoHeaderSize + 12)
-                return std::nullopt;
+            const std::size_t masksBytes = h.compression == BmpAlphaBitFields ? 16 : 12;
+            if (h.headerSize == InfoHeaderSize) {
+                if (file.size() < FileHeaderSize + InfoHeaderSize + masksBytes)
+                    return std::nullopt;
+                paletteStart += masksBytes;
+            }
             h.redMask = read32(file, 54);
             h.greenMask = read32(file, 58);
             h.blueMask = read32(file, 62);
-            if (h.headerSize == InfoHeaderSize)
-                paletteStart += h.compression == BmpAlphaBitFields ? 16 : 12;
         }
-    } else {
-        return std::nullopt;
     }
     if (h.height < 0) {
         h.topDown = true;
         h.height = -h.height;
     }
-    if (h.width <= 0 || h.height <= 0)
-        return std::nullopt;
-    if (h.bitCount == 16 && h.compression == BmpRgb) {
+    if (h.compression == BmpRgb && h.bitCount == 16) {
         h.redMask = 0x7C00;
         h.greenMask = 0x03E0;
         h.blueMask = 0x001F;
+    } else if (h.compression == BmpRgb && h.bitCount == 32) {
+        h.redMask = 0xFF0000;
+        h.greenMask = 0x00FF00;
+        h.blueMask = 0x0000FF;
     }
     h.tableOffset = paletteStart;
     // A data offset pointing into the headers is taken as "right after them".
@@ -126,15 +107,51 @@ std::optional<BmpHeader> parseBmpHeader(std::span<const std::uint8_t> file) noex
     return h;
 }
 
+std::string bmpHeaderFault(std::span<const std::uint8_t> file)
+{
+    if (headersFit(file)) {
+        const std::uint32_t size = read32(file, FileHeaderSize);
+        if (!knownHeaderSize(size))
+            return "BMP with a " + std::to_string(size) + "-byte information header is not supported";
+    }
+    return "damaged or truncated BMP header";
+}
+
+std::string bmpCompressionName(const BmpHeader& h)
+{
+    if (h.os2 && h.compression == 3)
+        return "Huffman 1D";
+    if (h.os2 && h.compression == 4)
+        return "RLE24";
+    switch (h.compression) {
+    case BmpRgb: return "no";
+    case BmpRle8: return "RLE8";
+    case BmpRle4: return "RLE4";
+    case BmpBitFields: return "bit-field";
+    case 4: return "JPEG";
+    case 5: return "PNG";
+    case BmpAlphaBitFields: return "alpha bit-field";
+    case 11:
+    case 12:
+    case 13: return "CMYK";
+    default: return "type " + std::to_string(h.compression);
+    }
+}
+
+std::uint64_t bmpRowBytes(const BmpHeader& h) noexcept
+{
+    // A width is below 2^32 and a depth below 2^16, so this cannot wrap.
+    const auto width = static_cast<std::uint64_t>(std::max<std::int64_t>(h.width, 0));
+    return (width * h.bitCount + 31) / 32 * 4;
+}
+
 bool bmpPixelDataComplete(const BmpHeader& h, std::span<const std::uint8_t> file) noexcept
 {
-    if (h.compression == BmpRle8 || h.compression == BmpRle4)
-        return rleStreamComplete(h, file);
     if (h.dataOffset > file.size())
         return false;
     // Written as a division: the product of a huge width and height could
     // wrap around in 64 bits.
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
+    const std::uint64_t rowBytes = bmpRowBytes(h);
     const std::uint64_t available = file.size() - h.dataOffset;
     return rowBytes == 0 || static_cast<std::uint64_t>(h.height) <= available / rowBytes;
 }
@@ -144,8 +161,9 @@ std::vector<Colour> bmpColourTable(const BmpHeader& h, std::span<const std::uint
     std::vector<Colour> table;
     if (h.bitCount > 8)
         return table;
-    std::uint64_t entries = h.coloursUsed != 0 ? h.coloursUsed : (1u << h.bitCount);
-    entries = std::min<std::uint64_t>(entries, 1u << h.bitCount);
+    const std::uint64_t most = std::uint64_t{1} << h.bitCount;
+    const std::uint64_t entries = std::min<std::uint64_t>(h.coloursUsed != 0 ? h.coloursUsed : most, most);
+    table.reserve(entries);
     for (std::uint64_t i = 0; i < entries; ++i) {
         const std::uint64_t at = h.tableOffset + i * h.tableEntryBytes;
         if (at + 3 > file.size() || at + 3 > h.dataOffset)
@@ -162,9 +180,11 @@ std::optional<PixelFormat> bmpPixelFormat(const BmpHeader& h) noexcept
     case 4: return PixelFormat::Indexed4;
     case 8: return PixelFormat::Indexed8;
     case 16:
-        if (countBits(h.greenMask) == 6 && countBits(h.redMask) == 5 && countBits(h.blueMask) == 5)
+        if (h.redMask == 0x7C00 && h.greenMask == 0x03E0 && h.blueMask == 0x001F)
+            return PixelFormat::Rgb555;
+        if (h.redMask == 0xF800 && h.greenMask == 0x07E0 && h.blueMask == 0x001F)
             return PixelFormat::Rgb565;
-        return PixelFormat::Rgb555;
+        return PixelFormat::Rgb24;
     case 24: return PixelFormat::Rgb24;
     case 32: return PixelFormat::Rgb32;
     default: return std::nullopt;

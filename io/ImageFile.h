@@ -22,12 +22,15 @@ private:
     std::string m_reason;
 };
 
-// Reads a BMP, PNG, JPEG or TIFF file (or any other format the installed
-// image plug-ins read) into an image that keeps the file's own bit depth:
-// 1, 4 and 8-bit files come with their colour table, a 16-bit BMP is 15 bits
-// when its masks are 5-5-5 and 16 bits when they are 5-6-5, and 24 and 32-bit
-// files stay 24 and 32 bits. Throws ImageFileError when the file is missing,
-// unreadable, truncated or not an image.
+// Reads a BMP, PNG, JPEG or TIFF file, recognised by its content (the name
+// does not matter; other formats are refused), into an image that keeps the
+// file's own bit depth: 1, 4 and 8-bit files come with their colour table,
+// a 16-bit BMP is 15 bits when its masks are 5-5-5 and 16 bits when they are
+// 5-6-5 (24 bits for other masks), and 24 and 32-bit files stay 24 and 32
+// bits. BMP files go through the project's own decoder (decodeBmp), the
+// others through Qt's reader for their format. Throws ImageFileError when
+// the file is missing, unreadable, truncated, too large, of an unsupported
+// layout or not an image.
 [[nodiscard]] Image loadImage(const std::filesystem::path& file);
 
 // Writes an image as BMP or PNG, chosen by the file's extension (.bmp, .png,

@@ -57,7 +57,7 @@ Bytes buildBmp(const BmpFixture& f)
     const bool core = f.headerSize == 12;
     const std::size_t entryBytes = core ? 3 : 4;
     const std::size_t masksAfterHeader = f.headerSize == 40 ? f.masks.size() * 4 : 0;
-    const std::size_t offset = 14 + f.headerSize + masksAfterHeader + f.table.size() * entryBytes;
+    const std::size_t offset = 14 + f.headerSize + masksAfterHeader + f.table.size() * entryBytes + f.gap;
 
     Bytes pixels = f.rle;
     if (f.rle.empty()) {
@@ -89,7 +89,7 @@ Bytes buildBmp(const BmpFixture& f)
         put(b, static_cast<std::uint32_t>(pixels.size()), 4);
         put(b, 2835, 4);
         put(b, 2835, 4);
-        put(b, static_cast<std::uint32_t>(f.table.size()), 4);
+        put(b, f.coloursUsed.value_or(static_cast<std::uint32_t>(f.table.size())), 4);
         put(b, 0, 4);
         for (std::uint32_t m : f.masks)
             put(b, m, 4);
@@ -97,8 +97,21 @@ Bytes buildBmp(const BmpFixture& f)
     }
     for (std::uint32_t c : f.table)
         put(b, c, static_cast<int>(entryBytes)); // blue, green, red (and a zero byte)
+    b.resize(b.size() + f.gap, 0xA5);             // not zero, so that reading the gap as pixels shows
     b.insert(b.end(), pixels.begin(), pixels.end());
     return b;
+}
+
+void patch16(Bytes& file, std::size_t at, std::uint16_t value)
+{
+    file.at(at) = static_cast<std::uint8_t>(value);
+    file.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+void patch32(Bytes& file, std::size_t at, std::uint32_t value)
+{
+    patch16(file, at, static_cast<std::uint16_t>(value));
+    patch16(file, at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
 std::string imageDifference(const Image& actual, const Image& expected)

@@ -185,5 +185,14 @@ TEST_F(TestDeviceScan, CancelFromAnotherThreadEndsASlowScanQuickly)
     EXPECT_EQ(m_device->scan().outcome, ScanOutcome::Scanned);
 }
 
+TEST_F(TestDeviceScan, ACancelJustBeforeTheScanStopsThatScanAndNoOther)
+{
+    // A Cancel pressed while the scanning thread is still getting to its
+    // scan must not be lost.
+    m_device->cancel();
+    EXPECT_EQ(m_device->scan().outcome, ScanOutcome::Cancelled);
+    EXPECT_EQ(m_device->scan().outcome, ScanOutcome::Scanned);
+}
+
 } // namespace
 } // namespace kvindo::scanner

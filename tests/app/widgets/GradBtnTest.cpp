@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kvindo::app {
 namespace {
 
@@ -94,7 +96,8 @@ TEST_F(GradBtnTest, CaptionIsBlackAndCentred)
 TEST_F(GradBtnTest, ReturnEnterAndSpaceClickIt)
 {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        SCOPED_TRACE(QTest::toString(key));
+        const std::unique_ptr<char[]> name(QTest::toString(key)); // the caller owns the text
+        SCOPED_TRACE(name.get());
         QSignalSpy clicked(&button, &GradBtn::clicked);
         QTest::keyClick(&button, key);
         EXPECT_EQ(clicked.count(), 1);

@@ -1,0 +1,102 @@
+#include "io/FileBytes.h"
+
+#include "io/ImageFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvindo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t MaxFileBytes = std::uint64_t{1} << 30;
+
+std::string systemReason(const char* what, int error)
+{
+    return std::string(what) + ": " + std::strerror(error);
+}
+
+// An open file descriptor, closed on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) noexcept : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    [[nodiscard]] int get() const noexcept { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Opens without blocking, so that a FIFO named as a scan is refused rather
+// than waited on; the flag changes nothing for reading a regular file.
+int openForReading(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0)
+        return fd;
+    const int error = errno;
+    if (error == ENOENT)
+        throw ImageFileError(file, "file not found");
+    throw ImageFileError(file, systemReason("cannot open", error));
+}
+
+std::size_t checkedSize(const fs::path& file, int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw ImageFileError(file, systemReason("cannot access", errno));
+    if (S_ISDIR(info.st_mode))
+        throw ImageFileError(file, "is a directory, not an image file");
+    if (!S_ISREG(info.st_mode))
+        throw ImageFileError(file, "not a regular file");
+    if (info.st_size == 0)
+        throw ImageFileError(file, "empty file");
+    if (static_cast<std::uint64_t>(info.st_size) > MaxFileBytes)
+        throw ImageFileError(file, "file too large for an image (over 1 GiB)");
+    return static_cast<std::size_t>(info.st_size);
+}
+
+} // namespace
+
+FileBytes::FileBytes(const fs::path& file)
+{
+    const Descriptor fd(openForReading(file));
+    const std::size_t size = checkedSize(file, fd.get());
+
+    // Read, not mapped: a mapped file that another program cuts short while
+    // it is decoded would kill the program with SIGBUS instead of giving an
+    // error.
+    m_buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd.get(), m_buffer.get() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw ImageFileError(file, systemReason("cannot read", errno));
+        if (n == 0)
+            break; // the file shrank since fstat; the decoders see what is there
+        done += static_cast<std::size_t>(n);
+    }
+    if (done == 0)
+        throw ImageFileError(file, "empty file");
+    m_data = m_buffer.get();
+    m_size = done;
+}
+
+FileBytes::~FileBytes() = default;
+
+} // namespace kvindo

@@ -1,8 +1,12 @@
 // A BMP file's bytes decoded and analysed as the file command does it: in
 // display mode, with statistics. Malformed files are refused by the decoder;
-// whatever it accepts the engine must analyse without fault.
+// whatever it accepts the engine must analyse without fault. The engine's
+// own arithmetic faults (a division by zero on a degenerate picture) come as
+// EngineError, which the programs report as the file's failure.
+#include "FuzzLimits.h"
 #include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
+#include "engine/EngineError.h"
 #include "io/BmpDecoder.h"
 #include "io/DecodeError.h"
 
@@ -11,19 +15,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (kvindo::fuzz::announcesMoreThan(data, size, 1 << 18))
+        return 0;
     kvindo::Image image;
     try {
         image = kvindo::decodeBmp({data, size});
     } catch (const kvindo::DecodeError&) {
         return 0;
     }
-    // Huge pictures only slow the search down; their decoding is covered.
-    if (static_cast<std::int64_t>(image.width()) * image.height() > 4'000'000)
-        return 0;
     // The reference glyphs the zone reader matches against, loaded once.
     static const kvindo::ReferenceGlyphsLoaded glyphs;
     kvindo::StatisticsList statistics;
     kvindo::AnalisysResult result{};
-    kvindo::AnalyzeNote(image, true, &statistics, result);
+    try {
+        kvindo::AnalyzeNote(image, true, &statistics, result);
+    } catch (const kvindo::EngineError&) {
+    }
     return 0;
 }

@@ -9,10 +9,10 @@
 #include "cli/PageFile.h"
 #include "cli/ProgramPath.h"
 #include "cli/ProgressBar.h"
+#include "cli/SameFile.h"
 #include "engine/BuiltinEtalon.h"
 #include "io/ImageFile.h"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -60,11 +60,11 @@ std::vector<std::string> namesAfterTheRun(const std::vector<BatchFileResult>& fi
 
 bool isOneOfTheScans(const fs::path& file, const fs::path& folder, const std::vector<std::string>& names)
 {
-    std::error_code error;
-    if (!fs::exists(file, error))
-        return false;
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& name) { return fs::equivalent(file, folder / name, error); });
+    std::vector<fs::path> scans;
+    scans.reserve(names.size());
+    for (const std::string& name : names)
+        scans.push_back(folder / name);
+    return isSameFileAsAny(file, scans);
 }
 
 int BatchCommand::run(const CommandLine& line)

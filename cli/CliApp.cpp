@@ -79,7 +79,7 @@ int CliApp::analyze(const CommandLine& line)
 {
     std::optional<MarkedOutput> marked;
     if (line.marked) {
-        marked.emplace(*line.marked, line.images.size());
+        marked.emplace(*line.marked, line.images);
         marked->prepare();
     }
     const ReferenceGlyphsLoaded glyphs;
@@ -100,9 +100,15 @@ FileReport CliApp::analyzeFile(const CommandLine& line, const fs::path& image, M
         Image source = loadImage(image);
         analyzeImage(source, line.display, report);
         if (marked && report.error.empty()) {
+            // An image of the run is never replaced: its readings are still
+            // reported, and the file counts as failed so the status says so.
             const fs::path target = marked->pathFor(image);
-            saveImage(source, target);
-            report.marked = target;
+            if (marked->wouldReplaceAnImage(target)) {
+                report.error = "marked image not written: " + target.string() + " is one of the input images";
+            } else {
+                saveImage(source, target);
+                report.marked = target;
+            }
         }
     } catch (const ImageFileError& e) {
         // A failure writing the marked image names that file, not the input.

@@ -21,7 +21,8 @@ analyze reads the IMAGEs given:
   --json        print one JSON object per line and image, with the keys
                 file, zone1, zone2, denomination, upside_down, resolution,
                 and with --display or --marked also note_size, elapsed and
-                tilt; an image that failed gives file and error
+                tilt, and warning when the resolution lies outside 150 to
+                300 dpi; an image that failed gives file and error
   --display     analyse in display mode: also report the note size, the
                 elapsed time and the tilt
   --marked OUT  analyse in display mode and write each image with the note
@@ -30,7 +31,9 @@ analyze reads the IMAGEs given:
                 IMAGEs, or when OUT is an existing folder or ends in "/",
                 OUT is a folder, created if missing, that receives
                 STEM.marked.png for each IMAGE (STEM-2.marked.png and so on
-                when two images share a stem)
+                when two images share a stem). A marked image that would
+                replace one of the IMAGEs is not written; that IMAGE counts
+                as failed
 
 batch reads every .bmp file of FOLDER (any letter case, not in subfolders)
 in name order and scores the readings against the values coded in the file
@@ -80,6 +83,8 @@ Ctrl-C stops a scan; on a terminal, the error output shows its progress.
 Zone 1 is the red number on the right of the note, zone 2 the blue one on
 its left. "#######" means the number was not read (no face-value mark
 found), "*" a digit that could not be read, denomination -1 no mark found.
+When the estimated resolution lies outside 150 to 300 dpi, a warning line
+says that the reading may be wrong.
 
 Exit status: 0 when every file (or the scan) was analysed (and renamed) and
 all output written, 1 when a file or the scan failed, a folder could not be

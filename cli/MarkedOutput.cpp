@@ -1,6 +1,7 @@
 #include "cli/MarkedOutput.h"
 
 #include "cli/CommandLine.h"
+#include "cli/SameFile.h"
 #include "io/ImageFile.h"
 
 #include <string>
@@ -21,10 +22,11 @@ bool endsWithSeparator(const fs::path& p)
 
 } // namespace
 
-MarkedOutput::MarkedOutput(fs::path out, std::size_t imageCount) : m_out(std::move(out))
+MarkedOutput::MarkedOutput(fs::path out, std::span<const fs::path> images)
+    : m_out(std::move(out)), m_images(images.begin(), images.end())
 {
     std::error_code ec;
-    m_folder = imageCount > 1 || endsWithSeparator(m_out) || fs::is_directory(m_out, ec);
+    m_folder = m_images.size() > 1 || endsWithSeparator(m_out) || fs::is_directory(m_out, ec);
     if (!m_folder && !isImageFileToWrite(m_out))
         throw UsageError("--marked " + m_out.string() + ": the marked image must be a .bmp or .png file");
 }
@@ -52,5 +54,7 @@ fs::path MarkedOutput::pathFor(const fs::path& image)
     m_used.insert(candidate);
     return candidate;
 }
+
+bool MarkedOutput::wouldReplaceAnImage(const fs::path& target) const { return isSameFileAsAny(target, m_images); }
 
 } // namespace kvindo::cli

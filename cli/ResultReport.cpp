@@ -2,9 +2,12 @@
 
 #include "cli/JsonText.h"
 #include "engine/AnalyzeNote.h"
+#include "engine/SupportedResolution.h"
 
 #include <array>
+#include <cstdint>
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace kvindo::cli {
@@ -28,6 +31,16 @@ void analyzeImage(Image& source, bool display, FileReport& report)
     }
 }
 
+std::optional<std::string> resolutionWarning(const AnalisysResult& result)
+{
+    const std::int32_t dpi = result.Resolution;
+    if (dpi <= 0 || (dpi >= LowestSupportedResolution && dpi <= HighestSupportedResolution))
+        return std::nullopt;
+    return "the scan's resolution of about " + std::to_string(dpi) + " dpi is outside "
+        + std::to_string(LowestSupportedResolution) + "-" + std::to_string(HighestSupportedResolution)
+        + " dpi: the reading may be wrong";
+}
+
 void writePlainReport(std::ostream& out, const FileReport& report)
 {
     if (!report.result)
@@ -43,6 +56,8 @@ void writePlainReport(std::ostream& out, const FileReport& report)
         out << r.Denomination << " roubles\n";
     out << "  upside down:  " << (r.UpsideDown != 0 ? "yes" : "no") << '\n';
     out << "  resolution:   " << r.Resolution << " dpi\n";
+    if (const auto warning = resolutionWarning(r))
+        out << "  warning:      " << *warning << '\n';
     for (std::size_t i = 0; i < report.statistics.size() && i < StatisticsLabels.size(); ++i)
         out << "  " << StatisticsLabels[i] << report.statistics[i] << (i == 2 ? " degrees\n" : "\n");
     if (report.marked)
@@ -60,6 +75,8 @@ void writeJsonMembers(std::ostream& out, const FileReport& report)
             << ",\"resolution\":" << r.Resolution;
         for (std::size_t i = 0; i < report.statistics.size() && i < StatisticsKeys.size(); ++i)
             out << ",\"" << StatisticsKeys[i] << "\":" << jsonQuoted(report.statistics[i]);
+        if (const auto warning = resolutionWarning(r))
+            out << ",\"warning\":" << jsonQuoted(*warning);
     }
     if (!report.error.empty())
         out << ",\"error\":" << jsonQuoted(report.error);

@@ -24,15 +24,24 @@ struct FileReport {
 // engine failure becomes the report's error.
 void analyzeImage(Image& source, bool display, FileReport& report);
 
-// A readable block: the file name, then one indented line per value.
-// Nothing when there is no result (the error goes to the error stream).
+// The caution that goes with readings of a scan whose estimated resolution
+// lies outside the supported range ("the scan's resolution of about 100 dpi
+// is outside 150-300 dpi: the reading may be wrong"), with or without a
+// face-value mark found: at low resolutions the mark is what gets lost.
+// Nothing when the resolution is in range, or when no resolution was
+// estimated (0 or less: nothing note-sized was measured).
+[[nodiscard]] std::optional<std::string> resolutionWarning(const AnalisysResult& result);
+
+// A readable block: the file name, then one indented line per value, with
+// a "warning:" line after the resolution when there is one. Nothing when
+// there is no result (the error goes to the error stream).
 void writePlainReport(std::ostream& out, const FileReport& report);
 
 // The members of a file's JSON object, without the braces: file, then
 // zone1, zone2, denomination, upside_down, resolution when there is a
-// result, note_size, elapsed and tilt when the statistics were made, and
-// error when the file failed. Records that say more about a file (a batch
-// run's) add their members after these.
+// result, note_size, elapsed and tilt when the statistics were made,
+// warning when there is one, and error when the file failed. Records that
+// say more about a file (a batch run's) add their members after these.
 void writeJsonMembers(std::ostream& out, const FileReport& report);
 
 // One JSON object on one line with the members above.

@@ -2,6 +2,8 @@
 #include "scanner/ScannerError.h"
 #include "scanner/ScannerOptions.h"
 
+#include "engine/SupportedResolution.h"
+
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -15,8 +17,10 @@ namespace kvindo::scanner {
 
 namespace {
 
-constexpr double PreferredDpi = 300;
-constexpr double LowestDpi = 150;
+// Scans at the top of the band the analysis is made for, or as near it as
+// the device allows.
+constexpr double PreferredDpi = HighestSupportedResolution;
+constexpr double LowestDpi = LowestSupportedResolution;
 
 double distanceToBand(double v)
 {

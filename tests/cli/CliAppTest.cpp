@@ -147,5 +147,63 @@ TEST(CliApp, MarkedWritesOneFileOrAFolderOfDistinctNames)
     EXPECT_TRUE(contains(blocked.err, "plain-file/sub")) << blocked.err;
 }
 
+TEST(CliApp, MarkedImageIsNeverWrittenOverAnImageOfTheRun)
+{
+    TempDir dir;
+    const fs::path scan = writeScan(dir, "scan.bmp");
+    const fs::path hardLink = dir.file("hard.bmp");
+    const fs::path softLink = dir.file("soft.bmp");
+    fs::create_hard_link(scan, hardLink);
+    fs::create_symlink(scan, softLink);
+    // A second image that lies where the folder puts the first one's marked
+    // copy (the loader goes by content, not by extension).
+    const fs::path folder = dir.file("out");
+    const fs::path inTheWay = folder / "scan.marked.png";
+    const fs::path inTheWayBefore = writeScan(dir, "other.bmp", 150, -3);
+    fs::create_directories(folder);
+    fs::copy_file(inTheWayBefore, inTheWay);
+    const auto scanBytes = test::readBytes(scan);
+    const auto inTheWayBytes = test::readBytes(inTheWay);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        fs::path target;
+    };
+    const std::vector<Case> cases = {
+        {"the same name", {scan.string(), scan.string()}, scan},
+        {"another spelling", {(dir.path() / "." / "scan.bmp").string(), scan.string()}, dir.path() / "." / "scan.bmp"},
+        {"a hard link", {hardLink.string(), scan.string()}, hardLink},
+        {"a symbolic link", {softLink.string(), scan.string()}, softLink},
+        {"another image's name in the folder", {folder.string(), scan.string(), inTheWay.string()}, inTheWay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"analyze", "--marked"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = runKvindo(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.err, "kvindo: " + scan.string() + ": marked image not written: "
+                                          + c.target.string() + " is one of the input images\n"))
+            << run.err;
+        // The readings are still reported, without a marked image.
+        EXPECT_TRUE(run.out.starts_with(scan.string() + "\n  zone 1:       ")) << run.out;
+        EXPECT_FALSE(contains(run.out, "marked image: " + c.target.string() + "\n")) << run.out;
+        EXPECT_EQ(test::readBytes(scan), scanBytes);
+        EXPECT_EQ(test::readBytes(inTheWay), inTheWayBytes);
+    }
+    // The run went on: the image in the way got its own marked copy.
+    EXPECT_TRUE(fs::is_regular_file(folder / "scan.marked.marked.png"));
+
+    const Outcome json = runKvindo({"analyze", "--json", "--marked", hardLink.string(), scan.string()});
+    EXPECT_EQ(json.status, 1);
+    const std::vector<QJsonObject> objects = jsonLines(json.out);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]["resolution"].toInt(), 150);
+    EXPECT_EQ(objects[0]["error"].toString().toStdString(),
+              "marked image not written: " + hardLink.string() + " is one of the input images");
+    EXPECT_EQ(test::readBytes(scan), scanBytes);
+}
+
 } // namespace
 } // namespace kvindo::cli

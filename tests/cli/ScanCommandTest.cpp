@@ -147,6 +147,31 @@ TEST(ScanCommand, FailuresNameTheDeviceAndTheReason)
     }
 }
 
+TEST(ScanCommand, ResolutionOutsideTheRangeIsWarnedAbout)
+{
+    KVINDO_REQUIRE_DEVICE("pnm:0");
+    const TempDir dir;
+    const std::string warning
+        = "the scan's resolution of about 100 dpi is outside 150-300 dpi: the reading may be wrong";
+    for (const int dpi : {100, 200}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        const fs::path picture = dir.file(std::to_string(dpi) + ".ppm");
+        kvindo::test::writePnm(picture, test::drawNoteScan(dpi, 4).image, true);
+        const std::vector<std::string> args = {"scan", "--device", "pnm:0", "--option", "filename=" + picture.string()};
+        const Outcome plain = runKvindo(args);
+        EXPECT_EQ(plain.status, 0) << plain.err;
+        EXPECT_EQ(contains(plain.out, "\n  warning:      " + warning + "\n"), dpi == 100) << plain.out;
+
+        std::vector<std::string> jsonArgs = args;
+        jsonArgs.push_back("--json");
+        const Outcome json = runKvindo(jsonArgs);
+        EXPECT_EQ(json.status, 0) << json.err;
+        const std::vector<QJsonObject> records = jsonLines(json.out);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0]["warning"].toString().toStdString(), dpi == 100 ? warning : "");
+    }
+}
+
 TEST(ScanCommand, ProgressShowsOnlyWhenAsked)
 {
     KVINDO_REQUIRE_DEVICE("pnm:0");

@@ -1,5 +1,7 @@
 #include "io/BmpWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -72,7 +74,7 @@ void encodeRow(const Image& image, int y, std::uint8_t* dst)
 
 } // namespace
 
-std::vector<std::uint8_t> encodeBmp(const Image& image)
+std::vector<std::uint8_t> encodeBmp(const Image& image, int dotsPerInch)
 {
     const int bits = image.bitDepth() == 15 ? 16 : image.bitDepth();
     const bool indexed = isIndexed(image.format());
@@ -104,7 +106,9 @@ std::vector<std::uint8_t> encodeBmp(const Image& image)
     put16(p + 28, static_cast<std::uint32_t>(bits));
     put32(p + 30, bitFields ? 3u : 0u);
     put32(p + 34, static_cast<std::uint32_t>(dataSize));
-    // Bytes 38-45, the resolution, stay 0: the image does not know its own.
+    const auto pelsPerMetre = static_cast<std::uint32_t>(std::lround(std::max(dotsPerInch, 0) / 0.0254));
+    put32(p + 38, pelsPerMetre);
+    put32(p + 42, pelsPerMetre);
     put32(p + 46, indexed ? static_cast<std::uint32_t>(table.size()) : 0u);
 
     std::uint8_t* q = p + 54;

@@ -1,4 +1,4 @@
-#include "tools/notegen/BmpWriter.h"
+#include "io/BmpWriter.h"
 #include "tools/notegen/ColourReduction.h"
 
 #include <QImage>
@@ -58,12 +58,6 @@ TEST(BmpWriterTest, WritesEachStorageAtItsDepthAndQtReadsItBack)
                 EXPECT_EQ(qBlue(q), static_cast<int>(blueOf(c))) << x << "," << y;
             }
     }
-}
-
-TEST(BmpWriterTest, RefusesFormatsItDoesNotWrite)
-{
-    EXPECT_THROW((void)encodeBmp(Image(PixelFormat::Rgb565, 2, 2)), std::invalid_argument);
-    EXPECT_THROW((void)encodeBmp(Image(PixelFormat::Indexed4, 2, 2, {Black, White})), std::invalid_argument);
 }
 
 } // namespace

@@ -8,17 +8,10 @@
 
 namespace kvindo::notegen {
 
-// Encodes an image as a Windows BMP (BITMAPINFOHEADER, uncompressed, rows
-// bottom-up, each padded to 4 bytes): an 8-bit indexed image with its colour
-// table, a 24-bit image as 24 bits and a 32-bit image as 32 bits (BI_RGB, the
-// fourth byte 0). Qt's own BMP writer turns 32-bit images into 24-bit files
-// and small tables into 4-bit ones, so the depths are written here. The
-// resolution fields carry DotsPerInch (0 leaves them 0). Other formats throw
-// std::invalid_argument.
-[[nodiscard]] std::vector<std::uint8_t> encodeBmp(const Image& image, int dotsPerInch = 0);
-
-// encodeBmp written to a file; throws std::runtime_error naming the file when
-// it cannot be written.
+// The image written to a file as a BMP of its own depth (io's encodeBmp:
+// Qt's BMP writer would turn 32-bit images into 24-bit files and small
+// tables into 4-bit ones) with the resolution fields set to dotsPerInch.
+// Throws std::runtime_error naming the file when it cannot be written.
 void writeBmp(const Image& image, const std::filesystem::path& file, int dotsPerInch = 0);
 
 // Writes bytes to a file whole; throws std::runtime_error naming the file.

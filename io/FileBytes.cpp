@@ -69,6 +69,35 @@ std::size_t checkedSize(const fs::path& file, int fd)
     return static_cast<std::size_t>(info.st_size);
 }
 
+// The thread's spare read buffer. Programs load file after file; a fresh
+// buffer for each would be faulted in page by page every time (the C
+// library hands large freed blocks back to the system), which on virtual
+// machines made loading an A4 scan cost a hundred times reading its bytes.
+// A FileBytes takes the spare while it lives and gives it back, so two at
+// once on one thread never share it.
+thread_local FileBuffer spareBuffer;
+
+// Buffers up to this size are kept for the next file; larger ones go.
+constexpr std::size_t KeptBufferBytes = std::size_t{128} << 20;
+
+FileBuffer takeBuffer(std::size_t size)
+{
+    FileBuffer buffer = std::move(spareBuffer);
+    spareBuffer = {};
+    if (buffer.capacity < size) {
+        buffer.data.reset(); // freed before the larger one is made
+        buffer.data = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        buffer.capacity = size;
+    }
+    return buffer;
+}
+
+void giveBackBuffer(FileBuffer buffer) noexcept
+{
+    if (buffer.capacity <= KeptBufferBytes && buffer.capacity > spareBuffer.capacity)
+        spareBuffer = std::move(buffer);
+}
+
 } // namespace
 
 FileBytes::FileBytes(const fs::path& file)
@@ -79,10 +108,11 @@ FileBytes::FileBytes(const fs::path& file)
     // Read, not mapped: a mapped file that another program cuts short while
     // it is decoded would kill the program with SIGBUS instead of giving an
     // error.
-    m_buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    m_buffer = takeBuffer(size);
+    std::uint8_t* buffer = m_buffer.data.get();
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd.get(), m_buffer.get() + done, size - done);
+        const ssize_t n = ::read(fd.get(), buffer + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -93,10 +123,13 @@ FileBytes::FileBytes(const fs::path& file)
     }
     if (done == 0)
         throw ImageFileError(file, "empty file");
-    m_data = m_buffer.get();
+    m_data = buffer;
     m_size = done;
 }
 
-FileBytes::~FileBytes() = default;
+FileBytes::~FileBytes()
+{
+    giveBackBuffer(std::move(m_buffer));
+}
 
 } // namespace kvindo

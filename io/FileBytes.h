@@ -15,6 +15,12 @@ namespace kvindo {
 // naming the file: missing, a folder or other non-regular file, empty, over
 // 1 GiB, unreadable. Names that are not valid UTF-8 work: the path goes to
 // the system as its bytes.
+// A read buffer and how many bytes it holds room for.
+struct FileBuffer {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t capacity = 0;
+};
+
 class FileBytes {
 public:
     explicit FileBytes(const std::filesystem::path& file);
@@ -27,7 +33,7 @@ public:
 private:
     const std::uint8_t* m_data = nullptr;
     std::size_t m_size = 0;
-    std::unique_ptr<std::uint8_t[]> m_buffer;
+    FileBuffer m_buffer;
 };
 
 } // namespace kvindo

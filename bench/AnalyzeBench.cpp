@@ -2,6 +2,7 @@
 // of the same scan from a 24-bit BMP file. Analysis with display mode off
 // should cost no more than a quarter of the loading.
 
+#include "BenchScanFile.h"
 #include "DrawnScan.h"
 #include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
@@ -36,31 +37,9 @@ const Image& scan()
 }
 
 // The scan as a 24-bit BMP file in the temporary folder, removed at exit.
-class ScanFile {
-public:
-    ScanFile()
-        : m_path(std::filesystem::temp_directory_path()
-                 / ("kvindo-bench-" + std::to_string(::getpid()) + ".bmp"))
-    {
-        kvindo::saveImage(scan(), m_path);
-    }
-    ~ScanFile()
-    {
-        std::error_code ec;
-        std::filesystem::remove(m_path, ec);
-    }
-    ScanFile(const ScanFile&) = delete;
-    ScanFile& operator=(const ScanFile&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const noexcept { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-const ScanFile& scanFile()
+const kvindo::bench::BenchScanFile& scanFile()
 {
-    static const ScanFile file;
+    static const kvindo::bench::BenchScanFile file("note", scan());
     return file;
 }
 

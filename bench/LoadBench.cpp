@@ -5,6 +5,7 @@
 // memory work, not the disk. Loading should cost at most twice the read:
 // compare LoadScanBmp24 with ReadScanBytes of the same size.
 
+#include "BenchScanFile.h"
 #include "io/ImageFile.h"
 
 #include <benchmark/benchmark.h>
@@ -40,38 +41,13 @@ Image drawPicture(int width, int height)
 }
 
 // A 24-bit BMP of the given size in the temporary folder, removed at exit.
-class ScanFile {
-public:
-    ScanFile(int width, int height)
-        : m_path(std::filesystem::temp_directory_path()
-                 / ("kvindo-load-bench-" + std::to_string(::getpid()) + "-" + std::to_string(width) + "x"
-                    + std::to_string(height) + ".bmp"))
-    {
-        kvindo::saveImage(drawPicture(width, height), m_path);
-        m_size = static_cast<std::int64_t>(std::filesystem::file_size(m_path));
-    }
-    ~ScanFile()
-    {
-        std::error_code ec;
-        std::filesystem::remove(m_path, ec);
-    }
-    ScanFile(const ScanFile&) = delete;
-    ScanFile& operator=(const ScanFile&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const noexcept { return m_path; }
-    [[nodiscard]] std::int64_t size() const noexcept { return m_size; }
-
-private:
-    std::filesystem::path m_path;
-    std::int64_t m_size = 0;
-};
-
-const ScanFile& scanFile(int width, int height)
+const kvindo::bench::BenchScanFile& scanFile(int width, int height)
 {
-    static std::map<std::pair<int, int>, std::unique_ptr<ScanFile>> files;
+    static std::map<std::pair<int, int>, std::unique_ptr<kvindo::bench::BenchScanFile>> files;
     auto& file = files[{width, height}];
     if (!file)
-        file = std::make_unique<ScanFile>(width, height);
+        file = std::make_unique<kvindo::bench::BenchScanFile>(
+            "load-" + std::to_string(width) + "x" + std::to_string(height), drawPicture(width, height));
     return *file;
 }
 
@@ -79,7 +55,7 @@ const ScanFile& scanFile(int width, int height)
 // allocated for it, close it.
 void ReadScanBytes(benchmark::State& state)
 {
-    const ScanFile& file = scanFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const kvindo::bench::BenchScanFile& file = scanFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const auto size = static_cast<std::size_t>(file.size());
     for (auto _ : state) {
         const int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
@@ -96,7 +72,7 @@ void ReadScanBytes(benchmark::State& state)
 // What the programs do: loadImage, which maps the file and decodes it.
 void LoadScanBmp24(benchmark::State& state)
 {
-    const ScanFile& file = scanFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const kvindo::bench::BenchScanFile& file = scanFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         Image image = kvindo::loadImage(file.path());
         benchmark::DoNotOptimize(image.data());

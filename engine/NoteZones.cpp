@@ -19,14 +19,23 @@ constexpr Real ZonePitchMm = 2.712L;
 constexpr Real ZoneCellWidthMm = 2.373L;
 
 // Region sizes come from the measured scales. A degenerate localisation
-// (a scan without a note) can make them absurd; a side is clamped to this
-// many pixels, far beyond any real scan (a zone at 3000 dpi is about 3800
-// pixels long), so such a scan costs bounded memory and time.
+// (a scan without a note, a picture a few pixels high) can make them absurd.
+// The note lies within the picture, so neither of its sides spans more than
+// the picture's diagonal: a scale above diagonal / 65 mm comes only from such
+// a localisation and is taken down to that bound, which keeps the regions
+// no larger than the picture. A side is also clamped to this many pixels,
+// far beyond any real scan (a zone at 3000 dpi is about 3800 pixels long),
+// so a degenerate scan costs bounded memory and time.
 constexpr std::int32_t MaxRegionSide = 4096;
 
-std::int32_t regionSide(double scale, double mm)
+double scaleBound(const GrayView& image)
 {
-    const std::int32_t side = roundClamp32(static_cast<Real>(scale) * static_cast<Real>(mm));
+    return std::hypot(static_cast<double>(image.width()), static_cast<double>(image.height())) / NoteHeightMm;
+}
+
+std::int32_t regionSide(double scale, double bound, double mm)
+{
+    const std::int32_t side = roundClamp32(static_cast<Real>(std::min(scale, bound)) * static_cast<Real>(mm));
     return std::clamp(side, 0, MaxRegionSide);
 }
 
@@ -57,7 +66,8 @@ Image cutRegion(const Image& WorkImage, const NoteGeometry& g, const NoteRegion&
 
 Image cutRegion(const GrayView& WorkImage, const NoteGeometry& g, const NoteRegion& r)
 {
-    Image image = Image::scratch(regionSide(g.ScaleX, r.w), regionSide(g.ScaleY, r.h));
+    const double bound = scaleBound(WorkImage);
+    Image image = Image::scratch(regionSide(g.ScaleX, bound, r.w), regionSide(g.ScaleY, bound, r.h));
     ResampleRotated(WorkImage, image, NotePoint(g, r.x, r.y), g.TopSlope);
     return image;
 }

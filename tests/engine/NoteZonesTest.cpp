@@ -73,6 +73,21 @@ TEST(NoteZones, RegionSizesPitchAndCellWidth)
     EXPECT_EQ(zone2CellWidth(g), 26);
 }
 
+TEST(NoteZones, ADegenerateScaleCutsNoRegionLargerThanThePicture)
+{
+    // A localisation on a picture three pixels high that claims a note at
+    // thousands of dpi: the regions stay within the picture's diagonal
+    // (3589 px, so at most 55.2 px per mm) instead of megapixels each.
+    NoteGeometry g = levelNote();
+    g.ScaleX = 1162;
+    g.ScaleY = 800;
+    const Image work = Image::gray(3589, 3);
+    const Image zone = cutRegion(work, g, Zone1Upright);
+    EXPECT_EQ(zone.width(), 1767);
+    EXPECT_EQ(zone.height(), 442);
+    EXPECT_EQ(cutRegion(work, g, MarkRegion1).height(), 828);
+}
+
 TEST(NoteZones, ChoiceOfCodeFaceValueAndOrientation)
 {
     const struct {

@@ -69,7 +69,7 @@ void ReadScanBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * file.size());
 }
 
-// What the programs do: loadImage, which maps the file and decodes it.
+// What the programs do: loadImage, which reads the file and decodes it.
 void LoadScanBmp24(benchmark::State& state)
 {
     const kvindo::bench::BenchScanFile& file = scanFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

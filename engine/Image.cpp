@@ -67,6 +67,17 @@ const std::vector<Colour>& GrayRamp()
 }
 
 Image::Image(PixelFormat format, int width, int height, std::vector<Colour> colourTable)
+    : Image(format, width, height, std::move(colourTable), LeaveUndefined{})
+{
+    std::fill(m_data.begin(), m_data.end(), std::uint8_t{0});
+}
+
+Image Image::forOverwrite(PixelFormat format, int width, int height, std::vector<Colour> colourTable)
+{
+    return Image(format, width, height, std::move(colourTable), LeaveUndefined{});
+}
+
+Image::Image(PixelFormat format, int width, int height, std::vector<Colour> colourTable, LeaveUndefined)
     : m_format(format), m_bytesPerPixel(storageBytes(format))
 {
     if (width < 0 || height < 0)
@@ -80,7 +91,7 @@ Image::Image(PixelFormat format, int width, int height, std::vector<Colour> colo
     m_width = width;
     m_height = height;
     m_stride = w * m_bytesPerPixel;
-    m_data.assign(m_stride * h, 0);
+    m_data.resize(m_stride * h);
     if (isIndexed(format)) {
         if (colourTable.size() > maxTableSize(format))
             colourTable.resize(maxTableSize(format));
@@ -93,7 +104,7 @@ Image::Image(PixelFormat format, int width, int height, std::vector<Colour> colo
 
 Image Image::scratch(int width, int height)
 {
-    Image img(PixelFormat::Rgb32, width, height);
+    Image img = forOverwrite(PixelFormat::Rgb32, width, height);
     std::fill(reinterpret_cast<Colour*>(img.m_data.data()),
               reinterpret_cast<Colour*>(img.m_data.data() + img.m_data.size()), White);
     return img;
@@ -142,7 +153,7 @@ void Image::convertToRgb24()
 {
     if (m_format == PixelFormat::Rgb24)
         return;
-    Image out(PixelFormat::Rgb24, m_width, m_height);
+    Image out = forOverwrite(PixelFormat::Rgb24, m_width, m_height);
     for (int y = 0; y < m_height; ++y) {
         std::uint8_t* d = out.row(y);
         for (int x = 0; x < m_width; ++x, d += 3) {

@@ -5,9 +5,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace kvindo {
+
+// An allocator whose plain construction leaves a value uninitialised, so
+// that sizing a pixel buffer does not clear memory that is overwritten next.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <typename U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept // NOLINT(google-explicit-constructor)
+    {
+    }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // How an image holds its pixels. Indexed formats go through a colour table;
 // the others hold direct colour.
@@ -39,6 +66,12 @@ public:
 
     // An image of the given format; pixels start at 0 (index 0, or black).
     Image(PixelFormat format, int width, int height, std::vector<Colour> colourTable = {});
+
+    // An image whose pixels are left undefined, for a decoder that writes
+    // every byte of every row next; it saves clearing memory about to be
+    // overwritten.
+    [[nodiscard]] static Image forOverwrite(PixelFormat format, int width, int height,
+                                            std::vector<Colour> colourTable = {});
 
     // A true-colour scratch image, every pixel white.
     [[nodiscard]] static Image scratch(int width, int height);
@@ -106,6 +139,9 @@ public:
     friend bool operator==(const Image&, const Image&) = default;
 
 private:
+    struct LeaveUndefined {};
+    Image(PixelFormat format, int width, int height, std::vector<Colour> colourTable, LeaveUndefined);
+
     [[nodiscard]] std::uint8_t nearestIndex(Colour c) const noexcept;
     void updateGrayFlag() noexcept;
 
@@ -116,7 +152,7 @@ private:
     std::size_t m_stride = 0;
     bool m_isGray = false;
     std::vector<Colour> m_table;
-    std::vector<std::uint8_t> m_data;
+    std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>> m_data;
 };
 
 // The colour table of gray images: entry i is (i, i, i).

@@ -8,6 +8,8 @@
 #include "io/ImageLimits.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvindo {
 
@@ -59,11 +61,11 @@ void checkLayout(const BmpHeader& h)
 
 } // namespace
 
-Image decodeBmp(std::span<const std::uint8_t> file)
+PreparedBmp prepareBmp(std::span<const std::uint8_t> head, std::uint64_t fileSize)
 {
-    const std::optional<BmpHeader> parsed = parseBmpHeader(file);
+    const std::optional<BmpHeader> parsed = parseBmpHeader(head);
     if (!parsed)
-        throw DecodeError(bmpHeaderFault(file));
+        throw DecodeError(bmpHeaderFault(head));
     const BmpHeader& h = *parsed;
     if (h.width <= 0 || h.height <= 0)
         throw DecodeError("damaged BMP header: a size of " + std::to_string(h.width) + " \u00D7 "
@@ -73,17 +75,29 @@ Image decodeBmp(std::span<const std::uint8_t> file)
         throw DecodeError(imageTooLargeReason(h.width, h.height));
 
     const bool rle = h.compression == BmpRle8 || h.compression == BmpRle4;
-    if (rle ? h.dataOffset > file.size() : !bmpPixelDataComplete(h, file))
+    if (rle ? h.dataOffset > fileSize : !bmpPixelDataComplete(h, fileSize))
         throw DecodeError("truncated BMP file: the pixel data ends early");
 
-    // checkLayout() leaves only depths the engine has a format for.
+    // checkLayout() leaves only depths the engine has a format for. Rows
+    // write every byte of the image; RLE data may leave pixels out, which
+    // must read as index 0.
     const PixelFormat format = bmpPixelFormat(h).value_or(PixelFormat::Rgb32);
-    Image image(format, static_cast<int>(h.width), static_cast<int>(h.height), bmpColourTable(h, file));
-    if (rle)
-        decodeBmpRle(h, file, image);
+    const auto width = static_cast<int>(h.width);
+    const auto height = static_cast<int>(h.height);
+    std::vector<Colour> table = bmpColourTable(h, head);
+    return {h, rle ? Image(format, width, height, std::move(table))
+                   : Image::forOverwrite(format, width, height, std::move(table)),
+            rle};
+}
+
+Image decodeBmp(std::span<const std::uint8_t> file)
+{
+    PreparedBmp prepared = prepareBmp(file, file.size());
+    if (prepared.rle)
+        decodeBmpRle(prepared.header, file, prepared.image);
     else
-        decodeBmpRows(h, file, image);
-    return image;
+        decodeBmpRows(prepared.header, file, prepared.image);
+    return std::move(prepared.image);
 }
 
 } // namespace kvindo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Image.h"
+#include "io/BmpHeader.h"
 
 #include <cstdint>
 #include <span>
@@ -23,5 +24,18 @@ namespace kvindo {
 // rows. Throws DecodeError with the reason for unsupported layouts, damaged
 // headers, truncated pixel data and oversized images.
 [[nodiscard]] Image decodeBmp(std::span<const std::uint8_t> file);
+
+// A BMP file's checked headers and the image its pixels go into.
+struct PreparedBmp {
+    BmpHeader header;
+    Image image; // of the header's size and the file's depth; pixels undefined unless rle
+    bool rle = false;
+};
+
+// Does every check decodeBmp() makes before it decodes pixels, for a file of
+// `fileSize` bytes whose first bytes are `head`: `head` holds at least the
+// headers and everything up to the pixel data (or the whole file). Throws
+// DecodeError as decodeBmp() does.
+[[nodiscard]] PreparedBmp prepareBmp(std::span<const std::uint8_t> head, std::uint64_t fileSize);
 
 } // namespace kvindo

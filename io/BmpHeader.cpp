@@ -145,14 +145,14 @@ std::uint64_t bmpRowBytes(const BmpHeader& h) noexcept
     return (width * h.bitCount + 31) / 32 * 4;
 }
 
-bool bmpPixelDataComplete(const BmpHeader& h, std::span<const std::uint8_t> file) noexcept
+bool bmpPixelDataComplete(const BmpHeader& h, std::uint64_t fileSize) noexcept
 {
-    if (h.dataOffset > file.size())
+    if (h.dataOffset > fileSize)
         return false;
     // Written as a division: the product of a huge width and height could
     // wrap around in 64 bits.
     const std::uint64_t rowBytes = bmpRowBytes(h);
-    const std::uint64_t available = file.size() - h.dataOffset;
+    const std::uint64_t available = fileSize - h.dataOffset;
     return rowBytes == 0 || static_cast<std::uint64_t>(h.height) <= available / rowBytes;
 }
 

@@ -58,9 +58,10 @@ inline constexpr std::uint32_t BmpAlphaBitFields = 6;
 // Bytes per stored row of an uncompressed file: the pixels padded to 4 bytes.
 [[nodiscard]] std::uint64_t bmpRowBytes(const BmpHeader& header) noexcept;
 
-// True when the file holds every row of an uncompressed file's pixel data
-// from the data offset on. (RLE streams are checked as they are decoded.)
-[[nodiscard]] bool bmpPixelDataComplete(const BmpHeader& header, std::span<const std::uint8_t> file) noexcept;
+// True when a file of `fileSize` bytes holds every row of an uncompressed
+// file's pixel data from the data offset on. (RLE streams are checked as
+// they are decoded.)
+[[nodiscard]] bool bmpPixelDataComplete(const BmpHeader& header, std::uint64_t fileSize) noexcept;
 
 // The colour table as the file stores it, in the file's order: as many
 // entries as the header announces (all 2^bitCount when it says 0), fewer

@@ -33,10 +33,11 @@ void copy555(const std::uint8_t* src, std::uint8_t* dst, int width) noexcept
     }
 }
 
+// The three channels of a bit-field pixel.
 struct Channels {
-    BmpBitFieldChannel red;
-    BmpBitFieldChannel green;
-    BmpBitFieldChannel blue;
+    const BmpBitFieldChannel& red;
+    const BmpBitFieldChannel& green;
+    const BmpBitFieldChannel& blue;
 };
 
 void fields16(const std::uint8_t* src, std::uint8_t* dst, int width, const Channels& c) noexcept
@@ -58,6 +59,11 @@ void fields32(const std::uint8_t* src, Colour* dst, int width, const Channels& c
     }
 }
 
+// Images larger than this are converted past the cache (see bgrToRgb): an
+// A4 page at 300 dpi (26 MB) loads a quarter faster that way, a note on a
+// margin (6 MB) a fifth slower.
+constexpr std::size_t BypassCacheBytes = std::size_t{16} << 20;
+
 bool standard32(const BmpHeader& h) noexcept
 {
     return h.redMask == 0xFF0000 && h.greenMask == 0x00FF00 && h.blueMask == 0x0000FF;
@@ -65,38 +71,48 @@ bool standard32(const BmpHeader& h) noexcept
 
 } // namespace
 
-void decodeBmpRows(const BmpHeader& h, std::span<const std::uint8_t> file, Image& image)
+BmpRowDecoder::BmpRowDecoder(const BmpHeader& header, Image& image)
+    : m_image(image), m_rowBytes(bmpRowBytes(header)), m_topDown(header.topDown),
+      m_from24Bits(header.bitCount == 24), m_plain32(standard32(header)),
+      m_bypassCache(image.stride() * static_cast<std::size_t>(image.height()) > BypassCacheBytes),
+      m_red(header.redMask), m_green(header.greenMask), m_blue(header.blueMask)
 {
-    const int width = image.width();
-    const int height = image.height();
-    const std::uint64_t rowBytes = bmpRowBytes(h);
-    const Channels channels{BmpBitFieldChannel(h.redMask), BmpBitFieldChannel(h.greenMask),
-                            BmpBitFieldChannel(h.blueMask)};
-    const bool plain32 = standard32(h);
-    for (int i = 0; i < height; ++i) {
-        const std::uint8_t* src = file.data() + h.dataOffset + static_cast<std::uint64_t>(i) * rowBytes;
-        const int y = h.topDown ? i : height - 1 - i;
-        std::uint8_t* dst = image.row(y);
-        switch (image.format()) {
+}
+
+void BmpRowDecoder::decodeRows(const std::uint8_t* stored, int first, int count) noexcept
+{
+    const int width = m_image.width();
+    const int height = m_image.height();
+    const Channels channels{m_red, m_green, m_blue};
+    for (int i = first; i < first + count; ++i, stored += m_rowBytes) {
+        const std::uint8_t* src = stored;
+        const int y = m_topDown ? i : height - 1 - i;
+        std::uint8_t* dst = m_image.row(y);
+        switch (m_image.format()) {
         case PixelFormat::Indexed1: unpack1(src, dst, width); break;
         case PixelFormat::Indexed4: unpack4(src, dst, width); break;
         case PixelFormat::Indexed8:
-        case PixelFormat::Rgb565: std::memcpy(dst, src, static_cast<std::size_t>(width) * image.bytesPerPixel()); break;
+        case PixelFormat::Rgb565: std::memcpy(dst, src, static_cast<std::size_t>(width) * m_image.bytesPerPixel()); break;
         case PixelFormat::Rgb555: copy555(src, dst, width); break;
         case PixelFormat::Rgb24:
-            if (h.bitCount == 24)
-                bgrToRgb(src, dst, width);
+            if (m_from24Bits)
+                bgrToRgb(src, dst, width, m_bypassCache);
             else
                 fields16(src, dst, width, channels);
             break;
         case PixelFormat::Rgb32:
-            if (plain32)
-                bgrxToColour(src, image.rowRgb32(y), width);
+            if (m_plain32)
+                bgrxToColour(src, m_image.rowRgb32(y), width);
             else
-                fields32(src, image.rowRgb32(y), width, channels);
+                fields32(src, m_image.rowRgb32(y), width, channels);
             break;
         }
     }
+}
+
+void decodeBmpRows(const BmpHeader& header, std::span<const std::uint8_t> file, Image& image)
+{
+    BmpRowDecoder(header, image).decodeRows(file.data() + header.dataOffset, 0, image.height());
 }
 
 } // namespace kvindo

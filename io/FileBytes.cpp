@@ -23,23 +23,6 @@ std::string systemReason(const char* what, int error)
     return std::string(what) + ": " + std::strerror(error);
 }
 
-// An open file descriptor, closed on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) noexcept : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    [[nodiscard]] int get() const noexcept { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Opens without blocking, so that a FIFO named as a scan is refused rather
 // than waited on; the flag changes nothing for reading a regular file.
 int openForReading(const fs::path& file)
@@ -100,30 +83,49 @@ void giveBackBuffer(FileBuffer buffer) noexcept
 
 } // namespace
 
-FileBytes::FileBytes(const fs::path& file)
+ReadableFile::ReadableFile(const fs::path& file) : m_path(file), m_fd(openForReading(file))
 {
-    const Descriptor fd(openForReading(file));
-    const std::size_t size = checkedSize(file, fd.get());
+    try {
+        m_size = checkedSize(file, m_fd);
+    } catch (...) {
+        ::close(m_fd);
+        throw;
+    }
+}
 
-    // Read, not mapped: a mapped file that another program cuts short while
-    // it is decoded would kill the program with SIGBUS instead of giving an
-    // error.
-    m_buffer = takeBuffer(size);
-    std::uint8_t* buffer = m_buffer.data.get();
+ReadableFile::~ReadableFile()
+{
+    ::close(m_fd);
+}
+
+std::size_t ReadableFile::readAt(std::uint64_t offset, std::uint8_t* into, std::size_t count) const
+{
     std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd.get(), buffer + done, size - done);
+    while (done < count) {
+        const ssize_t n = ::pread(m_fd, into + done, count - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw ImageFileError(file, systemReason("cannot read", errno));
+            throw ImageFileError(m_path, systemReason("cannot read", errno));
         if (n == 0)
-            break; // the file shrank since fstat; the decoders see what is there
+            break;
         done += static_cast<std::size_t>(n);
     }
+    return done;
+}
+
+FileBytes::FileBytes(const fs::path& file) : FileBytes(ReadableFile(file)) {}
+
+FileBytes::FileBytes(const ReadableFile& file)
+{
+    // Read, not mapped: a mapped file that another program cuts short while
+    // it is decoded would kill the program with SIGBUS instead of giving an
+    // error.
+    m_buffer = takeBuffer(file.size());
+    const std::size_t done = file.readAt(0, m_buffer.data.get(), file.size());
     if (done == 0)
-        throw ImageFileError(file, "empty file");
-    m_data = buffer;
+        throw ImageFileError(file.path(), "empty file"); // it shrank since it was opened
+    m_data = m_buffer.data.get();
     m_size = done;
 }
 

@@ -1,6 +1,7 @@
 #include "io/ImageFile.h"
 
 #include "io/BmpDecoder.h"
+#include "io/BmpFileReading.h"
 #include "io/BmpWriter.h"
 #include "io/DecodeError.h"
 #include "io/FileBytes.h"
@@ -15,7 +16,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kvindo {
@@ -58,13 +61,17 @@ std::vector<std::uint8_t> encodePng(const Image& image, const fs::path& file)
 
 Image loadImage(const fs::path& file)
 {
-    const FileBytes content(file);
-    const std::span<const std::uint8_t> bytes = content.bytes();
+    const ReadableFile opened(file);
     try {
+        // Scans, uncompressed BMP files, are decoded as they are read;
+        // anything else is read whole first.
+        if (std::optional<Image> image = loadBmpByRows(opened))
+            return std::move(*image);
+        const FileBytes content(opened);
+        const std::span<const std::uint8_t> bytes = content.bytes();
         const ImageFileFormat format = detectImageFormat(bytes);
         if (format == ImageFileFormat::Unknown)
             throw ImageFileError(file, "not an image file, or not in BMP, PNG, JPEG or TIFF format");
-        // The image is complete before the mapping of the file goes.
         return format == ImageFileFormat::Bmp ? decodeBmp(bytes) : decodeWithQt(bytes, format);
     } catch (const DecodeError& e) {
         throw ImageFileError(file, e.what());

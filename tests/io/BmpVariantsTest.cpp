@@ -5,11 +5,13 @@
 #include "IoTestSupport.h"
 
 #include "io/BmpDecoder.h"
+#include "io/BmpFileReading.h"
 #include "io/BmpWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace kvindo {
 namespace {
@@ -224,6 +226,20 @@ TEST_P(BmpVariants, DecodeLikeThePlainPicture)
     const Bytes plain = encodeBmp(v.expected);
     EXPECT_EQ(test::imageDifference(decodeBmp(plain), v.expected), "") << "the plain picture";
     EXPECT_EQ(test::imageDifference(decodeBmp(test::buildBmp(v.bmp)), v.expected), "") << "the variant";
+}
+
+// The same file loaded as scans are, its headers from a first read and its
+// rows read and decoded one at a time.
+TEST_P(BmpVariants, LoadRowByRowLikeTheWholeFile)
+{
+    const Variant& v = GetParam();
+    const Bytes bytes = test::buildBmp(v.bmp);
+    const test::TempDir dir;
+    test::writeBytes(dir.file("variant.bmp"), bytes);
+    const ReadableFile file(dir.file("variant.bmp"));
+    const std::optional<Image> loaded = loadBmpByRows(file, bytes.size() - 1, 1);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(test::imageDifference(*loaded, v.expected), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BmpVariants, testing::ValuesIn(variants()),

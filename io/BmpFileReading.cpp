@@ -1,0 +1,48 @@
+#include "io/BmpFileReading.h"
+
+#include "io/BmpDecoder.h"
+#include "io/BmpRows.h"
+#include "io/DecodeError.h"
+#include "io/ImageSignature.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <utility>
+
+namespace kvindo {
+
+std::optional<Image> loadBmpByRows(const ReadableFile& file, std::size_t headBytes, std::size_t chunkBytes)
+{
+    if (file.size() <= headBytes)
+        return std::nullopt;
+    const auto headBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(headBytes);
+    const std::span<const std::uint8_t> head(headBuffer.get(), file.readAt(0, headBuffer.get(), headBytes));
+    if (head.size() < headBytes || detectImageFormat(head) != ImageFileFormat::Bmp)
+        return std::nullopt;
+
+    PreparedBmp prepared;
+    try {
+        prepared = prepareBmp(head, file.size());
+    } catch (const DecodeError&) {
+        return std::nullopt;
+    }
+    if (prepared.rle || prepared.header.dataOffset > head.size())
+        return std::nullopt;
+
+    BmpRowDecoder rows(prepared.header, prepared.image);
+    const int height = prepared.image.height();
+    const std::uint64_t rowBytes = rows.rowBytes();
+    const auto rowsPerChunk = static_cast<int>(std::clamp<std::uint64_t>(chunkBytes / rowBytes, 1, height));
+    const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(rowsPerChunk * rowBytes);
+    for (int first = 0; first < height; first += rowsPerChunk) {
+        const int count = std::min(rowsPerChunk, height - first);
+        const std::uint64_t bytes = count * rowBytes;
+        if (file.readAt(prepared.header.dataOffset + first * rowBytes, chunk.get(), bytes) < bytes)
+            throw DecodeError("truncated BMP file: the pixel data ends early");
+        rows.decodeRows(chunk.get(), first, count);
+    }
+    return std::move(prepared.image);
+}
+
+} // namespace kvindo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/GlyphShape.h"
+#include "engine/Image.h"
+
+#include <array>
+#include <vector>
+
+namespace kvindo {
+
+// How much a glyph looks like each digit: for digits 0 to 9, the best
+// correlation of its shape with that digit's references (-1 to 1).
+struct DigitScores {
+    std::array<double, 10> similarity{};
+
+    [[nodiscard]] int best() const noexcept;
+    // The best digit's similarity less the runner-up's: how clearly it wins.
+    [[nodiscard]] double margin() const noexcept;
+};
+
+// Recognises single digits by their shape, against references made only
+// from the reference glyph sheet: each of its ten digits drawn in many
+// variants (strokes thinner and thicker, narrower and wider, slanted either
+// way) so that digits of other faces find a close reference.
+//
+// Built once and never changed afterwards, so any number of readers may
+// share one.
+class DigitClassifier {
+public:
+    // References from a glyph sheet laid out as the built-in one (the boxes
+    // of StandardGlyphBoxes, rows GlyphTop to GlyphBottom).
+    explicit DigitClassifier(const Image& sheet);
+
+    // The classifier of the built-in sheet, made on first use.
+    [[nodiscard]] static const DigitClassifier& builtin();
+
+    [[nodiscard]] DigitScores classify(const GlyphShape& glyph) const;
+
+    [[nodiscard]] std::size_t referenceCount() const noexcept { return m_references.size(); }
+
+private:
+    struct Reference {
+        int digit = 0;
+        GlyphShape shape;
+    };
+    std::vector<Reference> m_references;
+};
+
+} // namespace kvindo

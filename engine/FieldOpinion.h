@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/Image.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvindo {
+
+// What a reader made of a number field: the digits it read, in order, and
+// its confidence in each (0 to 1, one entry per digit).
+struct FieldText {
+    std::string digits;
+    std::vector<double> confidences;
+};
+
+// A second reader of a serial number's digits, independent of the engine's
+// own matcher, which the refined reading consults where its own reading is
+// unsure. The engine only knows this interface; an implementation lives in
+// a library above it.
+//
+// Implementations must allow calls from several threads at once.
+class FieldOpinion {
+public:
+    virtual ~FieldOpinion() = default;
+
+    // False when the reader cannot work here (its data is missing, say);
+    // the refined reading then goes on with the engine's matcher alone.
+    [[nodiscard]] virtual bool available() const = 0;
+
+    // Reads the digits of an upright, binarised number field: an 8-bit gray
+    // image (GrayRamp table) with black ink on a white ground, only the
+    // serial number's digits in it, one line. Empty when it reads nothing.
+    [[nodiscard]] virtual std::optional<FieldText> readDigits(const Image& field) const = 0;
+};
+
+} // namespace kvindo

@@ -1,0 +1,157 @@
+#include "engine/GlyphShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvindo {
+
+namespace {
+
+// Paper regions not connected to the border of the mask (4-connected paper,
+// so that a diagonal gap in a stroke does not open a hole): their count and
+// the vertical centre of the largest, as a share of the height.
+void findHoles(const InkMask& mask, GlyphShape& shape)
+{
+    const int w = mask.width + 2;
+    const int h = mask.height + 2;
+    // The mask framed by a ring of paper, labelled: -1 ink, 0 unvisited.
+    std::vector<int> label(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            if (mask.at(x, y))
+                label[static_cast<std::size_t>(y + 1) * w + x + 1] = -1;
+    std::vector<int> stack;
+    int regions = 0;
+    int largest = 0;
+    double largestCentre = 0.5;
+    // The minimum size of a hole: a speck of paper inside a thick stroke is
+    // noise, not a counter.
+    const int minimumHole = std::max(2, mask.height * mask.height / 400);
+    for (int start = 0; start < w * h; ++start) {
+        if (label[start] != 0)
+            continue;
+        ++regions;
+        int size = 0;
+        long long sumY = 0;
+        stack.push_back(start);
+        label[start] = regions;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            ++size;
+            sumY += p / w;
+            const int x = p % w;
+            const int neighbours[4] = {x > 0 ? p - 1 : -1, x + 1 < w ? p + 1 : -1, p >= w ? p - w : -1,
+                                       p + w < w * h ? p + w : -1};
+            for (const int q : neighbours)
+                if (q >= 0 && label[q] == 0) {
+                    label[q] = regions;
+                    stack.push_back(q);
+                }
+        }
+        // Region 1 starts at the frame's corner: the outside.
+        if (regions == 1 || size < minimumHole)
+            continue;
+        ++shape.holes;
+        if (size > largest) {
+            largest = size;
+            largestCentre = (static_cast<double>(sumY) / size - 1 + 0.5) / mask.height;
+        }
+    }
+    shape.holeCentreY = largestCentre;
+}
+
+} // namespace
+
+InkMask cropToInk(const InkMask& mask)
+{
+    int left = mask.width, right = -1, top = mask.height, bottom = -1;
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            if (mask.at(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    InkMask out;
+    if (right < 0)
+        return out;
+    out.width = right - left + 1;
+    out.height = bottom - top + 1;
+    out.ink.resize(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.ink[static_cast<std::size_t>(y) * out.width + x] = mask.at(left + x, top + y) ? 1 : 0;
+    return out;
+}
+
+GlyphShape glyphShape(const InkMask& input)
+{
+    GlyphShape shape;
+    const InkMask mask = cropToInk(input);
+    if (mask.width == 0)
+        return shape;
+    shape.empty = false;
+    shape.aspect = static_cast<double>(mask.width) / mask.height;
+    findHoles(mask, shape);
+
+    // Every mask pixel is a square of side `scale` in the shape's cells; its
+    // ink is spread over the cells it covers by area.
+    const double scale = static_cast<double>(ShapeSide) / std::max(mask.height, mask.width);
+    const double drawnWidth = mask.width * scale;
+    const double left = (ShapeSide - drawnWidth) / 2;
+    const double top = (ShapeSide - mask.height * scale) / 2;
+    std::array<double, ShapeSide * ShapeSide> cells{};
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x) {
+            if (!mask.at(x, y))
+                continue;
+            const double x0 = left + x * scale, x1 = x0 + scale;
+            const double y0 = top + y * scale, y1 = y0 + scale;
+            for (int cy = std::max(0, static_cast<int>(y0)); cy < std::min(ShapeSide, static_cast<int>(std::ceil(y1))); ++cy) {
+                const double oy = std::min(y1, cy + 1.0) - std::max(y0, static_cast<double>(cy));
+                for (int cx = std::max(0, static_cast<int>(x0)); cx < std::min(ShapeSide, static_cast<int>(std::ceil(x1)));
+                     ++cx) {
+                    const double ox = std::min(x1, cx + 1.0) - std::max(x0, static_cast<double>(cx));
+                    if (ox > 0 && oy > 0)
+                        cells[static_cast<std::size_t>(cy) * ShapeSide + cx] += ox * oy;
+                }
+            }
+        }
+    // A 3 x 3 blur (1 2 1 in each direction), so that strokes a cell apart
+    // in two faces still overlap.
+    std::array<double, ShapeSide * ShapeSide> blurred{};
+    for (int y = 0; y < ShapeSide; ++y)
+        for (int x = 0; x < ShapeSide; ++x) {
+            double sum = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx >= 0 && sy >= 0 && sx < ShapeSide && sy < ShapeSide)
+                        sum += cells[static_cast<std::size_t>(sy) * ShapeSide + sx] * (2 - std::abs(dx)) * (2 - std::abs(dy));
+                }
+            blurred[static_cast<std::size_t>(y) * ShapeSide + x] = sum / 16;
+        }
+    double mean = 0;
+    for (const double v : blurred)
+        mean += v;
+    mean /= blurred.size();
+    double norm = 0;
+    for (const double v : blurred)
+        norm += (v - mean) * (v - mean);
+    norm = std::sqrt(norm);
+    for (std::size_t i = 0; i < blurred.size(); ++i)
+        shape.cells[i] = norm > 0 ? static_cast<float>((blurred[i] - mean) / norm) : 0.0F;
+    return shape;
+}
+
+double shapeCorrelation(const GlyphShape& a, const GlyphShape& b) noexcept
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < a.cells.size(); ++i)
+        sum += static_cast<double>(a.cells[i]) * b.cells[i];
+    return sum;
+}
+
+} // namespace kvindo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/Image.h"
+#include "engine/NoteFrame.h"
+#include "engine/NoteZones.h"
+
+#include <cstdint>
+
+namespace kvindo {
+
+// The scale at which the refined reading looks at a number field, whatever
+// the scan's resolution: 12 pixels per millimetre, about 300 dpi.
+inline constexpr double FieldPixelsPerMm = 12.0;
+
+// An upright true-colour image of a region of the note, sampled from the
+// scan at `pixelsPerMm` with bilinear interpolation along the frame (so a
+// tilted or low-resolution scan gives a field of the same size and
+// orientation). Pixels outside the scan are black.
+[[nodiscard]] Image sampleField(const Image& source, const NoteFrame& frame, const NoteRegion& region,
+                                double pixelsPerMm = FieldPixelsPerMm);
+
+// Which colour channel of a field shows its ink best, and the field in it.
+enum class InkChannel : std::uint8_t { Red, Green, Blue, Gray };
+
+struct InkField {
+    InkChannel channel = InkChannel::Gray;
+    Image levels;     // 8-bit gray: the chosen channel's values
+    Image ink;        // 8-bit gray: 0 where ink, 255 elsewhere
+    std::uint8_t threshold = 0; // levels below it are ink
+    double separation = 0;      // how well the threshold splits the levels, 0 to 1
+};
+
+// Picks the channel in which dark ink and light paper separate best (the
+// share of the levels' variance that Otsu's threshold explains; red ink is
+// dark in green and blue, blue ink in red) and marks as ink every pixel
+// below the threshold.
+[[nodiscard]] InkField inkField(const Image& field);
+
+} // namespace kvindo

@@ -1,0 +1,167 @@
+#include "engine/RefinedReading.h"
+
+#include "engine/AnalyzeNote.h"
+#include "engine/DigitDecision.h"
+#include "engine/NoteZones.h"
+
+#include <algorithm>
+
+namespace kvindo {
+
+namespace {
+
+// The digits' pitch on the note.
+constexpr double DigitPitchMm = 2.712;
+
+// A number field is sampled this much beyond its nominal region on every
+// side, so that a localisation a little off still holds the whole number.
+constexpr double FieldMarginMm = 2.0;
+
+// Below this the matcher's reading of a digit is not trusted alone and the
+// second reader is asked.
+constexpr double SureOdds = 0.97;
+
+NoteRegion widened(const NoteRegion& r)
+{
+    return {r.x - FieldMarginMm, r.y - FieldMarginMm, r.w + 2 * FieldMarginMm, r.h + 2 * FieldMarginMm};
+}
+
+// The ink of the digits only, with a little paper around, for the second
+// reader.
+Image digitsOnly(const Image& ink, const DigitCells& cells)
+{
+    const int pad = 8;
+    const int left = std::max(0, cells.cells[0].left - pad);
+    const int right = std::min(ink.width(), cells.cells[6].right + pad);
+    int top = ink.height(), bottom = 0;
+    for (const CellBox& c : cells.cells) {
+        top = std::min(top, c.top);
+        bottom = std::max(bottom, c.bottom);
+    }
+    top = std::max(0, top - pad);
+    bottom = std::min(ink.height(), bottom + pad);
+    Image out = Image::gray(std::max(1, right - left), std::max(1, bottom - top));
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            out.row(y)[x] = ink.row(top + y)[left + x];
+    return out;
+}
+
+struct ZoneWork {
+    RefinedZone zone;
+    InkField ink;
+    std::array<DigitOdds, 7> odds{};
+};
+
+ZoneWork readZone(const Image& source, const NoteFrame& frame, const NoteRegion& region)
+{
+    ZoneWork work;
+    work.ink = inkField(sampleField(source, frame, widened(region)));
+    work.zone.matcher = readNumberField(work.ink, DigitClassifier::builtin(), DigitPitchMm * FieldPixelsPerMm);
+    for (std::size_t k = 0; k < 7; ++k)
+        work.odds[k] = work.zone.matcher.found ? oddsOfScores(work.zone.matcher.scores[k]) : evenOdds();
+    return work;
+}
+
+// The second reader's digit for each place of a field, when it read exactly
+// seven.
+std::optional<std::string> opinionDigits(const std::optional<FieldText>& text)
+{
+    if (text && text->digits.size() == 7)
+        return text->digits;
+    return std::nullopt;
+}
+
+void decideZone(ZoneWork& work)
+{
+    const std::optional<std::string> second = opinionDigits(work.zone.opinion);
+    if (!work.zone.matcher.found && !second)
+        return;
+    for (std::size_t k = 0; k < 7; ++k) {
+        std::vector<int> votes;
+        if (second)
+            votes.push_back((*second)[k] - '0');
+        const DigitDecision d = decideDigit(work.odds[k], votes);
+        work.zone.number += d.digit;
+        work.zone.confidence[k] = d.confidence;
+    }
+}
+
+} // namespace
+
+RefinedReading readFrontRefined(const Image& source, const FrontPlacement& placement, const FieldOpinion* opinion)
+{
+    RefinedReading reading;
+    ZoneWork zone1 = readZone(source, placement.frame, Zone1Upright);
+    ZoneWork zone2 = readZone(source, placement.frame, Zone2Upright);
+    // A number in neither field: not a front after all (a back whose
+    // pattern passed for a mark).
+    reading.front = zone1.zone.matcher.found || zone2.zone.matcher.found;
+    if (!reading.front) {
+        reading.zone1 = std::move(zone1.zone);
+        reading.zone2 = std::move(zone2.zone);
+        return reading;
+    }
+
+    std::array<DigitOdds, 7> combined{};
+    bool sure = true;
+    for (std::size_t k = 0; k < 7; ++k) {
+        combined[k] = combineCorrelated(zone1.odds[k], zone2.odds[k]);
+        const DigitDecision alone = decideDigit(combined[k], {});
+        reading.matcherSerial += alone.digit;
+        sure = sure && alone.confidence >= SureOdds;
+        if (zone1.zone.matcher.found && zone2.zone.matcher.found
+            && zone1.zone.matcher.digits[k] != zone2.zone.matcher.digits[k])
+            sure = false;
+    }
+
+    if (!sure && opinion != nullptr && opinion->available()) {
+        reading.opinionConsulted = true;
+        for (ZoneWork* zone : {&zone1, &zone2})
+            if (zone->zone.matcher.found)
+                zone->zone.opinion = opinion->readDigits(digitsOnly(zone->ink.ink, zone->zone.matcher.cells));
+    }
+
+    const std::optional<std::string> second1 = opinionDigits(zone1.zone.opinion);
+    const std::optional<std::string> second2 = opinionDigits(zone2.zone.opinion);
+    double least = 1;
+    for (std::size_t k = 0; k < 7; ++k) {
+        std::vector<int> votes;
+        for (const auto& second : {second1, second2})
+            if (second)
+                votes.push_back((*second)[k] - '0');
+        const DigitDecision d = decideDigit(combined[k], votes);
+        reading.serial += d.digit;
+        reading.digitConfidence[k] = d.confidence;
+        least = std::min(least, d.digit == '*' ? 0.0 : d.confidence);
+    }
+    reading.serialConfidence = least;
+    reading.opinionChanged = reading.opinionConsulted && reading.serial != reading.matcherSerial;
+    decideZone(zone1);
+    decideZone(zone2);
+    reading.zone1 = std::move(zone1.zone);
+    reading.zone2 = std::move(zone2.zone);
+    return reading;
+}
+
+void AnalyzeNoteRefined(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
+                        RefinedReading& Refined, const FieldOpinion* opinion)
+{
+    Refined = RefinedReading{};
+    // The refined reading runs inside the zone-reading stage, where Source
+    // still holds the scan (display mode overwrites it afterwards).
+    AnalyzeNote(Source, DisplayMode, Statistics, Analysis,
+                [&](const GrayView& work, const NoteGeometry& geometry, bool display, AnalisysResult& analysis,
+                    ZoneOutlines* outlines) {
+                    const bool found = ReadNoteZones(work, geometry, display, analysis, outlines);
+                    if (found) {
+                        NoteFrame frame = frameOfGeometry(geometry);
+                        if (analysis.UpsideDown != 0)
+                            frame = frame.turned();
+                        Refined = readFrontRefined(Source, FrontPlacement{frame}, opinion);
+                    }
+                    return found;
+                });
+}
+
+} // namespace kvindo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/AnalisysResult.h"
+#include "engine/FieldOpinion.h"
+#include "engine/Image.h"
+#include "engine/NoteFrame.h"
+#include "engine/NumberFieldReader.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace kvindo {
+
+// One zone as the refined reading saw it.
+struct RefinedZone {
+    std::string number;                  // seven characters, digits or '*'; empty when not read
+    std::array<double, 7> confidence{};  // per digit, 0 to 1
+    FieldReading matcher;                // what the engine's matcher made of it
+    std::optional<FieldText> opinion;    // what the second reader made of it, when asked
+};
+
+// The refined reading of a note's serial number.
+struct RefinedReading {
+    bool front = false;                  // a mark was found, so the numbers were looked for
+    std::string serial;                  // seven characters, digits or '*'; empty without a front
+    double serialConfidence = 0;         // 0 to 1: the least sure digit's confidence
+    std::array<double, 7> digitConfidence{};
+    std::string matcherSerial;           // the same from the engine's matcher alone
+    RefinedZone zone1;
+    RefinedZone zone2;
+    bool opinionConsulted = false;       // the second reader was asked
+    bool opinionChanged = false;         // and the serial differs from the matcher's alone
+};
+
+// Where a front's two number fields are, as the faithful analysis found
+// the note and its mark.
+struct FrontPlacement {
+    NoteFrame frame;    // turned so that the note reads upright
+};
+
+// Reads both number fields of a front from the scan at the given placement:
+// each field sampled upright at a fixed scale, its ink separated in the
+// channel that shows it best, its seven digits found and matched; the two
+// zones combined digit by digit; the second reader, when given and
+// available, asked about both fields where the matcher is unsure or the
+// zones disagree.
+[[nodiscard]] RefinedReading readFrontRefined(const Image& source, const FrontPlacement& placement,
+                                              const FieldOpinion* opinion);
+
+// Runs AnalyzeNote exactly as it runs alone (Analysis and the display-mode
+// marking come out the same) and the refined reading of the front it found.
+// Without a mark Refined says no front.
+void AnalyzeNoteRefined(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
+                        RefinedReading& Refined, const FieldOpinion* opinion = nullptr);
+
+} // namespace kvindo

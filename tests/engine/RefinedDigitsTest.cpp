@@ -1,0 +1,193 @@
+// The refined reading's own matcher: digit cells, shapes, decisions.
+
+#include "engine/BuiltinEtalon.h"
+#include "engine/DigitDecision.h"
+#include "engine/NumberFieldReader.h"
+#include "engine/ReferenceGlyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace kvindo {
+namespace {
+
+constexpr double Pitch = 32.5; // 2.712 mm at 12 px per mm
+
+// Ink of a number field (0 ink, 255 paper): two letter-like blocks, a wide
+// space, then the digits drawn from the built-in sheet at `scale`, each at
+// its place on a grid of `pitch` (plus `drift` pixels more per digit).
+Image drawField(const std::string& digits, double scale = 1.27, double pitch = Pitch, double drift = 0)
+{
+    const Image sheet = BuiltinEtalonSheet();
+    Image field = Image::gray(420, 100);
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x)
+            field.row(y)[x] = 255;
+    for (int letter = 0; letter < 2; ++letter)
+        for (int y = 30; y < 73; ++y)
+            for (int x = 10 + letter * 34; x < 34 + letter * 34; x += (y < 36 || y > 66) ? 1 : 20)
+                for (int w = 0; w < 5 && x + w < 34 + letter * 34; ++w)
+                    field.row(y)[x + w] = 0;
+    const int glyphRows = ReferenceGlyphs::GlyphBottom - ReferenceGlyphs::GlyphTop;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        const GlyphBox box = StandardGlyphBoxes[static_cast<std::size_t>(digits[k] - '0')];
+        const double left = 110 + k * pitch + drift * k * (k + 1) / 2;
+        const int boxWidth = box.Right - box.Left;
+        for (int y = 0; y < static_cast<int>(glyphRows * scale); ++y)
+            for (int x = 0; x < static_cast<int>(boxWidth * scale); ++x) {
+                const int sx = box.Left + static_cast<int>(x / scale);
+                const int sy = ReferenceGlyphs::GlyphTop + static_cast<int>(y / scale);
+                if (greenOf(sheet.pixel(sx, sy)) < 128)
+                    field.row(30 + y)[static_cast<int>(left) + x] = 0;
+            }
+    }
+    return field;
+}
+
+InkField inkOf(Image ink)
+{
+    InkField field;
+    field.levels = ink;
+    field.ink = std::move(ink);
+    field.threshold = 128;
+    return field;
+}
+
+TEST(RefinedDigits, ReadsTheNumberAfterTheLetters)
+{
+    const struct {
+        const char* name;
+        std::string digits;
+        double scale;
+        double pitch;
+        double drift;
+    } cases[] = {
+        {"plain", "5062397", 1.27, Pitch, 0},
+        {"first digit 1, narrow", "1234567", 1.27, Pitch, 0},
+        {"all ones", "1111111", 1.27, Pitch, 0},
+        {"small and close", "9081726", 1.0, 27, 0},
+        {"pitch drifting by a pixel more each digit", "4815162", 1.27, Pitch - 2, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FieldReading reading =
+            readNumberField(inkOf(drawField(c.digits, c.scale, c.pitch, c.drift)), DigitClassifier::builtin(), c.pitch);
+        ASSERT_TRUE(reading.found) << reading.failure;
+        EXPECT_EQ(reading.digits, c.digits);
+        for (const DigitScores& s : reading.scores)
+            EXPECT_GT(s.margin(), 0);
+    }
+}
+
+TEST(RefinedDigits, FindsNoNumberWhereThereIsNone)
+{
+    Image lines = Image::gray(420, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 420; ++x)
+            lines.row(y)[x] = (x % 30 < 3) ? 0 : 255; // full-height rules: a back's pattern
+    const struct {
+        const char* name;
+        Image ink;
+    } cases[] = {
+        {"blank", drawField("")},
+        {"only four digits", drawField("1234")},
+        {"ruled lines", lines},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DigitCells cells = findDigitCells(c.ink, Pitch);
+        EXPECT_FALSE(cells.found);
+        EXPECT_FALSE(cells.failure.empty());
+    }
+}
+
+TEST(RefinedDigits, TouchingDigitsAreSplitAtThePitch)
+{
+    // Digits drawn wider than their pitch leaves room for touch pairwise.
+    const FieldReading reading =
+        readNumberField(inkOf(drawField("0880880", 1.45, 27)), DigitClassifier::builtin(), 27);
+    ASSERT_TRUE(reading.found) << reading.failure;
+    EXPECT_EQ(reading.digits.size(), 7U);
+}
+
+TEST(RefinedDigits, ShapesCountHoles)
+{
+    const Image field = drawField("0123456789", 1.27, 30);
+    const DigitCells cells = findDigitCells(field, 30); // the last seven: 3 to 9
+    ASSERT_TRUE(cells.found) << cells.failure;
+    const int holes[7] = {0, 1, 0, 1, 0, 2, 1};
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k + 3);
+        const GlyphShape shape = glyphShape(cellMask(field, cells.cells[k]));
+        EXPECT_EQ(shape.holes, holes[k]);
+        EXPECT_GT(shape.aspect, 0.3);
+        EXPECT_LT(shape.aspect, 1.0);
+    }
+    EXPECT_TRUE(glyphShape(InkMask{3, 3, std::vector<std::uint8_t>(9, 0)}).empty);
+}
+
+// A blot in a digit's place matches no digit well: it gives '*' with low
+// confidence, never a confident digit.
+TEST(RefinedDigits, ABlotIsNoConfidentDigit)
+{
+    InkMask blot{20, 40, std::vector<std::uint8_t>(800, 1)};
+    const DigitOdds odds = oddsOfScores(DigitClassifier::builtin().classify(glyphShape(blot)));
+    const DigitDecision decision = decideDigit(odds, {});
+    EXPECT_EQ(decision.digit, '*');
+    EXPECT_LT(decision.confidence, AcceptOdds);
+}
+
+DigitOdds sureOf(int digit, double odds)
+{
+    DigitOdds result;
+    result.fill((1 - odds) / 9);
+    result[static_cast<std::size_t>(digit)] = odds;
+    return result;
+}
+
+TEST(RefinedDigits, DecisionsOfOneDigit)
+{
+    DigitOdds torn = evenOdds();
+    torn[3] = torn[8] = 0.4;
+    torn = combineCorrelated(torn, evenOdds());
+    const struct {
+        const char* name;
+        DigitOdds matcher;
+        std::vector<int> second;
+        char digit;
+    } cases[] = {
+        {"matcher sure, alone", sureOf(4, 0.995), {}, '4'},
+        {"matcher unsure, alone", sureOf(4, 0.8), {}, '*'},
+        {"second reader agrees", sureOf(4, 0.8), {4, 4}, '4'},
+        {"second reader names a digit the matcher finds plausible", torn, {8, 8}, '8'},
+        {"second reader names a digit the matcher rules out", sureOf(4, 0.99), {7, 7}, '*'},
+        {"second readings split, one agreeing with a fair matcher", sureOf(4, 0.8), {4, 9}, '4'},
+        {"second readings split, matcher unsure", torn, {3, 8}, '*'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DigitDecision d = decideDigit(c.matcher, c.second);
+        EXPECT_EQ(d.digit, c.digit);
+        EXPECT_GE(d.confidence, 0);
+        EXPECT_LE(d.confidence, 1);
+    }
+    // Agreement of an independent reader makes a digit surer than either.
+    EXPECT_GT(decideDigit(sureOf(4, 0.8), {4}).confidence, 0.8);
+}
+
+// The two zones carry the same number: a digit unreadable in one and clear
+// in the other is the clear one; where they disagree the stronger wins, and
+// a tie gives '*'.
+TEST(RefinedDigits, TheTwoZonesCombined)
+{
+    EXPECT_EQ(decideDigit(combineCorrelated(evenOdds(), sureOf(6, 0.9999)), {}).digit, '6');
+    EXPECT_EQ(decideDigit(combineCorrelated(sureOf(5, 0.6), sureOf(6, 0.99999)), {}).digit, '6');
+    const DigitDecision tie = decideDigit(combineCorrelated(sureOf(5, 0.99), sureOf(6, 0.99)), {});
+    EXPECT_EQ(tie.digit, '*');
+    EXPECT_LT(tie.confidence, 0.6);
+}
+
+} // namespace
+} // namespace kvindo

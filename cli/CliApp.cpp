@@ -5,6 +5,7 @@
 #include "cli/HelpText.h"
 #include "cli/MarkedOutput.h"
 #include "cli/ResultReport.h"
+#include "cli/SecondOpinion.h"
 #ifdef KVINDO_WITH_SCANNER
 #include "cli/ScanCommand.h"
 #endif
@@ -83,22 +84,24 @@ int CliApp::analyze(const CommandLine& line)
         marked->prepare();
     }
     const ReferenceGlyphsLoaded glyphs;
+    const std::unique_ptr<FieldOpinion> opinion = line.refine ? makeSecondOpinion() : nullptr;
+    const AnalysisSettings settings{line.display, line.refine, opinion.get()};
     int status = 0;
     for (const fs::path& image : line.images) {
-        const FileReport report = analyzeFile(line, image, marked ? &*marked : nullptr);
+        const FileReport report = analyzeFile(settings, image, marked ? &*marked : nullptr);
         if (!printFileReport(m_out, m_err, report, line.json))
             status = 1;
     }
     return status;
 }
 
-FileReport CliApp::analyzeFile(const CommandLine& line, const fs::path& image, MarkedOutput* marked)
+FileReport CliApp::analyzeFile(const AnalysisSettings& settings, const fs::path& image, MarkedOutput* marked)
 {
     FileReport report;
     report.file = image;
     try {
         Image source = loadImage(image);
-        analyzeImage(source, line.display, report);
+        analyzeImage(source, settings, report);
         if (marked && report.error.empty()) {
             // An image of the run is never replaced: its readings are still
             // reported, and the file counts as failed so the status says so.

@@ -10,6 +10,7 @@ namespace kvindo::cli {
 struct CommandLine;
 class MarkedOutput;
 struct FileReport;
+struct AnalysisSettings;
 
 // The `kvindo` program, writing to the streams it is given.
 class CliApp {
@@ -31,7 +32,7 @@ public:
 private:
     [[nodiscard]] int runCommand(std::span<const std::string> args);
     [[nodiscard]] int analyze(const CommandLine& line);
-    [[nodiscard]] FileReport analyzeFile(const CommandLine& line, const std::filesystem::path& image,
+    [[nodiscard]] FileReport analyzeFile(const AnalysisSettings& settings, const std::filesystem::path& image,
                                          MarkedOutput* marked);
 
     std::ostream& m_out;

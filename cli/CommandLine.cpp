@@ -64,6 +64,10 @@ bool takeAnalyzeOption(CommandLine& line, std::span<const std::string> args, std
         line.display = true;
         return true;
     }
+    if (args[i] == "--refine") {
+        line.refine = true;
+        return true;
+    }
     if (const auto value = optionValue(args, i, "--marked", "an output file or folder")) {
         setOnce(line.marked, "--marked", std::filesystem::path(*value));
         line.display = true;

@@ -4,7 +4,7 @@ namespace kvindo::cli {
 
 std::string helpText()
 {
-    return R"(Usage: kvindo analyze [--json] [--display] [--marked OUT] IMAGE...
+    return R"(Usage: kvindo analyze [--json] [--refine] [--display] [--marked OUT] IMAGE...
        kvindo batch [--rename] [--jobs N] [--json] [--report FILE]
                     [--totals FILE] FOLDER
        kvindo scan [--device NAME] [--resolution DPI] [--mode gray|color]
@@ -23,6 +23,12 @@ analyze reads the IMAGEs given:
                 and with --display or --marked also note_size, elapsed and
                 tilt, and warning when the resolution lies outside 150 to
                 300 dpi; an image that failed gives file and error
+  --refine      also read the serial number the refined way, which reads
+                more notes right and marks a digit it is not sure of "*"
+                rather than guess: serial (the number both zones agree
+                on), serial_confidence (0 to 1), zone1_refined and
+                zone2_refined (null where no number was read). Where the
+                OCR data is installed it is consulted on the unsure digits
   --display     analyse in display mode: also report the note size, the
                 elapsed time and the tilt
   --marked OUT  analyse in display mode and write each image with the note

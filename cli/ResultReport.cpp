@@ -4,7 +4,9 @@
 #include "engine/AnalyzeNote.h"
 #include "engine/SupportedResolution.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -18,13 +20,53 @@ namespace {
 constexpr std::array<std::string_view, 3> StatisticsKeys = {"note_size", "elapsed", "tilt"};
 constexpr std::array<std::string_view, 3> StatisticsLabels = {"note size:    ", "elapsed:      ", "tilt:         "};
 
+// A confidence with three decimals, as both outputs print it.
+std::string confidenceText(double confidence)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", std::clamp(confidence, 0.0, 1.0));
+    return text;
+}
+
+// A refined number, or null (JSON) / "none" (plain) where none was read.
+std::string jsonNumber(const std::string& number)
+{
+    return number.empty() ? "null" : jsonQuoted(number);
+}
+
+void writePlainRefined(std::ostream& out, const RefinedReading& refined)
+{
+    const auto plain = [](const std::string& number) { return number.empty() ? std::string("none") : number; };
+    out << "  serial:       " << plain(refined.serial);
+    if (!refined.serial.empty())
+        out << " (confidence " << confidenceText(refined.serialConfidence) << ")";
+    out << '\n';
+    out << "  zone 1 refined: " << plain(refined.zone1.number) << '\n';
+    out << "  zone 2 refined: " << plain(refined.zone2.number) << '\n';
+}
+
+void writeJsonRefined(std::ostream& out, const RefinedReading& refined)
+{
+    out << ",\"serial\":" << jsonNumber(refined.serial) << ",\"serial_confidence\":"
+        << (refined.serial.empty() ? std::string("0") : confidenceText(refined.serialConfidence))
+        << ",\"zone1_refined\":" << jsonNumber(refined.zone1.number)
+        << ",\"zone2_refined\":" << jsonNumber(refined.zone2.number);
+}
+
 } // namespace
 
-void analyzeImage(Image& source, bool display, FileReport& report)
+void analyzeImage(Image& source, const AnalysisSettings& settings, FileReport& report)
 {
     try {
         AnalisysResult result{};
-        AnalyzeNote(source, display, display ? &report.statistics : nullptr, result);
+        StatisticsList* statistics = settings.display ? &report.statistics : nullptr;
+        if (settings.refine) {
+            RefinedReading refined;
+            AnalyzeNoteRefined(source, settings.display, statistics, result, refined, settings.opinion);
+            report.refined = std::move(refined);
+        } else {
+            AnalyzeNote(source, settings.display, statistics, result);
+        }
         report.result = result;
     } catch (const std::exception& e) {
         report.error = std::string("analysis failed: ") + e.what();
@@ -58,6 +100,8 @@ void writePlainReport(std::ostream& out, const FileReport& report)
     out << "  resolution:   " << r.Resolution << " dpi\n";
     if (const auto warning = resolutionWarning(r))
         out << "  warning:      " << *warning << '\n';
+    if (report.refined)
+        writePlainRefined(out, *report.refined);
     for (std::size_t i = 0; i < report.statistics.size() && i < StatisticsLabels.size(); ++i)
         out << "  " << StatisticsLabels[i] << report.statistics[i] << (i == 2 ? " degrees\n" : "\n");
     if (report.marked)
@@ -77,6 +121,8 @@ void writeJsonMembers(std::ostream& out, const FileReport& report)
             out << ",\"" << StatisticsKeys[i] << "\":" << jsonQuoted(report.statistics[i]);
         if (const auto warning = resolutionWarning(r))
             out << ",\"warning\":" << jsonQuoted(*warning);
+        if (report.refined)
+            writeJsonRefined(out, *report.refined);
     }
     if (!report.error.empty())
         out << ",\"error\":" << jsonQuoted(report.error);

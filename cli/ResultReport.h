@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/AnalisysResult.h"
+#include "engine/FieldOpinion.h"
+#include "engine/RefinedReading.h"
 #include "engine/Image.h"
 
 #include <filesystem>
@@ -14,15 +16,24 @@ namespace kvindo::cli {
 struct FileReport {
     std::filesystem::path file;
     std::optional<AnalisysResult> result;        // set when the analysis ran to its end
+    std::optional<RefinedReading> refined;       // with the result, when the refined reading was asked for
     StatisticsList statistics;                   // note size, elapsed time, tilt in display mode
     std::optional<std::filesystem::path> marked; // the marked image, once written
     std::string error;                           // why the file failed; empty when it did not
 };
 
-// Runs the engine on the image, in display mode when asked (the statistics
-// made and the image marked), and puts the readings into the report; an
-// engine failure becomes the report's error.
-void analyzeImage(Image& source, bool display, FileReport& report);
+// How to analyse: in display mode (the statistics made and the image
+// marked), and with the refined reading, consulting the second reader when
+// there is one.
+struct AnalysisSettings {
+    bool display = false;
+    bool refine = false;
+    const FieldOpinion* opinion = nullptr;
+};
+
+// Runs the engine on the image as the settings say and puts the readings
+// into the report; an engine failure becomes the report's error.
+void analyzeImage(Image& source, const AnalysisSettings& settings, FileReport& report);
 
 // The caution that goes with readings of a scan whose estimated resolution
 // lies outside the supported range ("the scan's resolution of about 100 dpi
@@ -33,14 +44,17 @@ void analyzeImage(Image& source, bool display, FileReport& report);
 [[nodiscard]] std::optional<std::string> resolutionWarning(const AnalisysResult& result);
 
 // A readable block: the file name, then one indented line per value, with
-// a "warning:" line after the resolution when there is one. Nothing when
-// there is no result (the error goes to the error stream).
+// a "warning:" line after the resolution when there is one and the refined
+// reading's lines when it was made. Nothing when there is no result (the
+// error goes to the error stream).
 void writePlainReport(std::ostream& out, const FileReport& report);
 
 // The members of a file's JSON object, without the braces: file, then
 // zone1, zone2, denomination, upside_down, resolution when there is a
 // result, note_size, elapsed and tilt when the statistics were made,
-// warning when there is one, and error when the file failed. Records that
+// warning when there is one, serial, serial_confidence, zone1_refined and
+// zone2_refined with the refined reading (null where it read no number),
+// and error when the file failed. Records that
 // say more about a file (a batch run's) add their members after these.
 void writeJsonMembers(std::ostream& out, const FileReport& report);
 

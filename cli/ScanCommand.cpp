@@ -119,7 +119,7 @@ int ScanCommand::run(const CommandLine& line)
             }
         }
         const ReferenceGlyphsLoaded glyphs;
-        analyzeImage(*image, false, report);
+        analyzeImage(*image, AnalysisSettings{}, report);
         if (!saveError.empty())
             report.error = report.error.empty() ? saveError : report.error + "; " + saveError;
     }

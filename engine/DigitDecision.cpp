@@ -92,10 +92,15 @@ DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& seco
         const double plausible = other >= 0 && other <= 9 ? matcher[static_cast<std::size_t>(other)] : 0;
         if (plausible >= 0.1)
             return {static_cast<char>('0' + other), 0.5 + plausible / 2};
+        // Two or more readings of the other reader agree on a digit the
+        // matcher is not sure against: the matcher may be meeting a face it
+        // does not know, which the other reader reads.
+        if (secondReader.size() >= 2 && odds < AcceptOdds)
+            return {static_cast<char>('0' + other), 0.9 - 0.4 * odds};
         return {'*', std::max(odds, plausible) / 2};
     }
     const bool oneAgrees = std::find(secondReader.begin(), secondReader.end(), best) != secondReader.end();
-    if (oneAgrees && odds > 0.5)
+    if (oneAgrees && odds >= AcceptOdds)
         return {bestDigit, odds};
     return {'*', odds / 2};
 }

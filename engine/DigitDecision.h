@@ -41,9 +41,12 @@ inline constexpr double AcceptOdds = 0.98;
 // - the second reader agrees with the matcher's best: that digit, more
 //   certain than either alone;
 // - it names another digit unanimously: that digit when the matcher finds it
-//   plausible too (odds of a tenth or more), '*' otherwise;
+//   plausible too (odds of a tenth or more), or when two or more of its
+//   readings agree and the matcher is not sure (below AcceptOdds); '*'
+//   otherwise;
 // - its readings differ among themselves: the matcher's best when one of
-//   them agrees and the matcher is more sure than not, '*' otherwise.
+//   them agrees and the matcher is sure (AcceptOdds), '*' otherwise: a
+//   figure that misleads one reader tends to mislead the other alike.
 [[nodiscard]] DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& secondReader) noexcept;
 
 } // namespace kvindo

@@ -63,25 +63,52 @@ ZoneWork readZone(const Image& source, const NoteFrame& frame, const NoteRegion&
     return work;
 }
 
-// The second reader's digit for each place of a field, when it read exactly
-// seven.
-std::optional<std::string> opinionDigits(const std::optional<FieldText>& text)
+// The second reader's digit for each place of a field: its reading when it
+// read exactly seven digits; when it read eight (a figure read as two), the
+// seven left by dropping the one digit whose loss best fits the matcher's
+// odds; nothing otherwise.
+std::optional<std::string> opinionDigits(const std::optional<FieldText>& text, const std::array<DigitOdds, 7>& odds)
 {
-    if (text && text->digits.size() == 7)
-        return text->digits;
-    return std::nullopt;
+    if (!text)
+        return std::nullopt;
+    const std::string& digits = text->digits;
+    if (digits.size() == 7)
+        return digits;
+    if (digits.size() != 8)
+        return std::nullopt;
+    std::string best;
+    double bestFit = -1;
+    for (std::size_t drop = 0; drop < digits.size(); ++drop) {
+        std::string candidate = digits;
+        candidate.erase(drop, 1);
+        double fit = 0;
+        for (std::size_t k = 0; k < 7; ++k)
+            fit += odds[k][static_cast<std::size_t>(candidate[k] - '0')];
+        if (fit > bestFit) {
+            bestFit = fit;
+            best = candidate;
+        }
+    }
+    return best;
 }
 
-void decideZone(ZoneWork& work)
+// A zone's own digits: where the serial's digit is decided and one of the
+// zone's readers (the matcher or the second reader) read it there, that
+// digit (the other zone settled it); otherwise what the zone's readers say.
+void decideZone(ZoneWork& work, const std::optional<std::string>& second, const RefinedReading& reading)
 {
-    const std::optional<std::string> second = opinionDigits(work.zone.opinion);
     if (!work.zone.matcher.found && !second)
         return;
     for (std::size_t k = 0; k < 7; ++k) {
         std::vector<int> votes;
         if (second)
             votes.push_back((*second)[k] - '0');
-        const DigitDecision d = decideDigit(work.odds[k], votes);
+        DigitDecision d = decideDigit(work.odds[k], votes);
+        const char serialDigit = reading.serial[k];
+        const bool zoneSaw = (work.zone.matcher.found && work.zone.matcher.digits[k] == serialDigit)
+            || (second && (*second)[k] == serialDigit);
+        if (serialDigit != '*' && d.digit != serialDigit && zoneSaw)
+            d = {serialDigit, reading.digitConfidence[k]};
         work.zone.number += d.digit;
         work.zone.confidence[k] = d.confidence;
     }
@@ -122,8 +149,8 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
                 zone->zone.opinion = opinion->readDigits(digitsOnly(zone->ink.ink, zone->zone.matcher.cells));
     }
 
-    const std::optional<std::string> second1 = opinionDigits(zone1.zone.opinion);
-    const std::optional<std::string> second2 = opinionDigits(zone2.zone.opinion);
+    const std::optional<std::string> second1 = opinionDigits(zone1.zone.opinion, zone1.odds);
+    const std::optional<std::string> second2 = opinionDigits(zone2.zone.opinion, zone2.odds);
     double least = 1;
     for (std::size_t k = 0; k < 7; ++k) {
         std::vector<int> votes;
@@ -137,8 +164,8 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
     }
     reading.serialConfidence = least;
     reading.opinionChanged = reading.opinionConsulted && reading.serial != reading.matcherSerial;
-    decideZone(zone1);
-    decideZone(zone2);
+    decideZone(zone1, second1, reading);
+    decideZone(zone2, second2, reading);
     reading.zone1 = std::move(zone1.zone);
     reading.zone2 = std::move(zone2.zone);
     return reading;

@@ -163,7 +163,9 @@ TEST(RefinedDigits, DecisionsOfOneDigit)
         {"second reader agrees", sureOf(4, 0.8), {4, 4}, '4'},
         {"second reader names a digit the matcher finds plausible", torn, {8, 8}, '8'},
         {"second reader names a digit the matcher rules out", sureOf(4, 0.99), {7, 7}, '*'},
-        {"second readings split, one agreeing with a fair matcher", sureOf(4, 0.8), {4, 9}, '4'},
+        {"second readings split, one agreeing with a sure matcher", sureOf(4, 0.99), {4, 9}, '4'},
+        {"second readings split, one agreeing with an unsure matcher", sureOf(4, 0.8), {4, 9}, '*'},
+        {"second readings agree against an unsure matcher", sureOf(4, 0.9), {7, 7}, '7'},
         {"second readings split, matcher unsure", torn, {3, 8}, '*'},
     };
     for (const auto& c : cases) {

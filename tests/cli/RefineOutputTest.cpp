@@ -1,0 +1,85 @@
+// kvindo analyze --refine: the refined fields in both outputs.
+#include "CliRun.h"
+#include "IoTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kvindo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using test::jsonLines;
+using test::Outcome;
+using test::runKvindo;
+using test::TempDir;
+
+TEST(RefineOutput, SerialAndRefinedZonesForFrontsNullForBacks)
+{
+#ifndef KVINDO_NOTEGEN
+    GTEST_SKIP() << "kvindo-notegen is not built";
+#else
+    const TempDir dir;
+    // Three scans in a face other than the glyph sheet's; the seed gives a
+    // back among them.
+    const std::string generate = std::string("QT_QPA_PLATFORM=offscreen '") + KVINDO_NOTEGEN + "' '"
+        + dir.path().string() + "' --count 3 --seed 11 --back-share 0.5 --jobs 1 --font DejaVuSerif-Bold > /dev/null";
+    ASSERT_EQ(std::system(generate.c_str()), 0) << generate;
+    std::vector<std::string> args = {"analyze", "--refine", "--json"};
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().extension() == ".bmp") {
+            args.push_back(entry.path().string());
+            names.push_back(entry.path().filename().string());
+        }
+    ASSERT_EQ(names.size(), 3u);
+
+    const Outcome json = runKvindo(args);
+    EXPECT_EQ(json.status, 0) << json.err;
+    const std::vector<QJsonObject> objects = jsonLines(json.out);
+    ASSERT_EQ(objects.size(), 3u);
+    int fronts = 0;
+    int backs = 0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const QJsonObject& o = objects[i];
+        SCOPED_TRACE(names[i]);
+        // Note-dpi-s-o-vvvv-SSnnnnnnn.bmp: side 1 is a front; the serial
+        // number is the name's last seven characters before ".bmp".
+        const bool front = names[i].substr(names[i].find('-', 5) + 1, 1) == "1";
+        const std::string truth = names[i].substr(names[i].size() - 11, 7);
+        ASSERT_TRUE(o.contains("serial"));
+        ASSERT_TRUE(o.contains("serial_confidence"));
+        ASSERT_TRUE(o.contains("zone1_refined"));
+        ASSERT_TRUE(o.contains("zone2_refined"));
+        if (front) {
+            ++fronts;
+            EXPECT_EQ(o["serial"].toString().toStdString(), truth);
+            EXPECT_EQ(o["zone1_refined"].toString().toStdString(), truth);
+            EXPECT_GT(o["serial_confidence"].toDouble(), 0.9);
+        } else {
+            ++backs;
+            EXPECT_TRUE(o["serial"].isNull());
+            EXPECT_EQ(o["serial_confidence"].toDouble(), 0.0);
+        }
+    }
+    EXPECT_GE(fronts, 1);
+    EXPECT_GE(backs, 1);
+
+    const Outcome plain = runKvindo({"analyze", "--refine", args.back()});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("  serial:       "), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("  zone 1 refined: "), std::string::npos) << plain.out;
+
+    const Outcome faithful = runKvindo({"analyze", "--json", args.back()});
+    EXPECT_FALSE(jsonLines(faithful.out).at(0).contains("serial"));
+#endif
+}
+
+} // namespace
+} // namespace kvindo::cli

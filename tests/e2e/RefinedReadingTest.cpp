@@ -1,0 +1,219 @@
+// The refined reading on generated scans in faces other than the glyph
+// sheet's, through the whole engine: fronts read right, backs give no
+// serial, the faithful readings stay as AnalyzeNote gives them, and the
+// second reader is asked only where the matcher is unsure.
+#include "engine/AnalyzeNote.h"
+#include "engine/BuiltinEtalon.h"
+#include "engine/RefinedReading.h"
+#include "tools/notegen/FontCatalogue.h"
+#include "tools/notegen/NoteStudio.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kvindo {
+namespace {
+
+using notegen::NoteRecipe;
+using notegen::Storage;
+
+struct RefinedNote {
+    bool front;
+    int denomination;
+    bool upright;
+    int dpi;
+    double tilt;
+    Storage storage;
+    const char* serial;
+    const char* font;
+};
+
+// Faces the matcher has never seen, at resolutions, tilts and storages
+// across the supported range; a first digit 1 and a back.
+const RefinedNote refinedNotes[] = {
+    {true, 10, true, 150, 4.0, Storage::Rgb24, "1725308", "DejaVuSerif-Bold"},
+    {true, 50, false, 300, -21.0, Storage::Palette8, "9036452", "DejaVuSerif-Bold"},
+    {true, 100, true, 200, 12.0, Storage::Gray8, "2857469", "FreeSerifBold"},
+    {true, 500, false, 262, 28.0, Storage::Rgb32, "6094283", "P052-Bold"},
+    {true, 1000, true, 173, -9.0, Storage::Rgb24, "1111111", "P052-Bold"},
+    {false, 100, true, 250, 7.0, Storage::Rgb24, "0000000", "DejaVuSerif-Bold"},
+};
+
+struct Scan {
+    RefinedNote note;
+    Image image;
+};
+
+const std::vector<Scan>& scans()
+{
+    static const std::vector<Scan> made = [] {
+        std::vector<std::filesystem::path> fonts;
+        for (const RefinedNote& note : refinedNotes)
+            fonts.push_back(notegen::resolveFont(note.font));
+        const notegen::NoteStudio studio(fonts);
+        const std::u32string& letters = studio.fonts().front()->seriesLetters();
+        std::vector<Scan> all;
+        std::uint64_t seed = 20261215;
+        for (const RefinedNote& note : refinedNotes) {
+            NoteRecipe recipe;
+            recipe.front = note.front;
+            recipe.denomination = note.denomination;
+            recipe.upright = note.upright;
+            recipe.dpi = note.dpi;
+            recipe.tilt = note.tilt;
+            recipe.storage = note.storage;
+            recipe.serial = note.serial;
+            recipe.series = letters.substr(all.size() % (letters.size() - 1), 2);
+            recipe.font = notegen::resolveFont(note.font);
+            recipe.seed = seed++;
+            all.push_back({note, studio.render(recipe).image});
+        }
+        return all;
+    }();
+    return made;
+}
+
+// A second reader whose answer the test sets, counting the calls.
+class ScriptedOpinion final : public FieldOpinion {
+public:
+    explicit ScriptedOpinion(bool available, std::string digits = {})
+        : m_available(available), m_digits(std::move(digits))
+    {
+    }
+    bool available() const override { return m_available; }
+    std::optional<FieldText> readDigits(const Image& field) const override
+    {
+        ++calls;
+        EXPECT_TRUE(field.isGray());
+        if (m_digits.empty())
+            return std::nullopt;
+        return FieldText{m_digits, std::vector<double>(m_digits.size(), 0.9)};
+    }
+    mutable std::atomic<int> calls{0};
+
+private:
+    bool m_available;
+    std::string m_digits;
+};
+
+std::string label(const RefinedNote& n)
+{
+    return std::string(n.font) + " " + n.serial + " " + std::to_string(n.dpi) + " dpi";
+}
+
+TEST(RefinedReading, FrontsReadRightInFacesTheMatcherHasNotSeen)
+{
+    const ReferenceGlyphsLoaded glyphs;
+    for (const Scan& scan : scans()) {
+        SCOPED_TRACE(label(scan.note));
+        Image source = scan.image;
+        AnalisysResult refinedFaithful{};
+        RefinedReading refined;
+        AnalyzeNoteRefined(source, false, nullptr, refinedFaithful, refined);
+        Image plainSource = scan.image;
+        AnalisysResult faithful{};
+        AnalyzeNote(plainSource, false, nullptr, faithful);
+        EXPECT_EQ(refinedFaithful.Zone1Number, faithful.Zone1Number);
+        EXPECT_EQ(refinedFaithful.Zone2Number, faithful.Zone2Number);
+        EXPECT_EQ(refinedFaithful.Denomination, faithful.Denomination);
+        EXPECT_EQ(refinedFaithful.UpsideDown, faithful.UpsideDown);
+        if (!scan.note.front) {
+            EXPECT_EQ(refined.serial, "");
+            continue;
+        }
+        EXPECT_EQ(refined.serial, scan.note.serial);
+        EXPECT_EQ(refined.matcherSerial, scan.note.serial);
+        EXPECT_EQ(refined.zone1.number, scan.note.serial);
+        EXPECT_EQ(refined.zone2.number, scan.note.serial);
+        EXPECT_GT(refined.serialConfidence, 0.9);
+        EXPECT_LE(refined.serialConfidence, 1.0);
+    }
+}
+
+// Display mode marks the scan as AnalyzeNote does, and the refined reading
+// still reads the scan, not the marked copy.
+TEST(RefinedReading, DisplayModeMarksAsBeforeAndReadsTheScan)
+{
+    const ReferenceGlyphsLoaded glyphs;
+    const Scan& scan = scans()[1];
+    Image refinedSource = scan.image;
+    Image plainSource = scan.image;
+    AnalisysResult a{}, b{};
+    RefinedReading refined;
+    StatisticsList sa, sb;
+    AnalyzeNoteRefined(refinedSource, true, &sa, a, refined);
+    AnalyzeNote(plainSource, true, &sb, b);
+    EXPECT_EQ(refinedSource, plainSource);
+    EXPECT_EQ(refined.serial, scan.note.serial);
+}
+
+// The second reader is asked only where the matcher is unsure: never on
+// these clear fronts; where it cannot work the reading is the matcher's.
+TEST(RefinedReading, TheSecondReaderIsAskedOnlyWhenNeeded)
+{
+    const ReferenceGlyphsLoaded glyphs;
+    const ScriptedOpinion missing(false);
+    const ScriptedOpinion wrong(true, "0000000");
+    for (const Scan& scan : scans()) {
+        SCOPED_TRACE(label(scan.note));
+        for (const ScriptedOpinion* opinion : {&missing, &wrong}) {
+            Image source = scan.image;
+            AnalisysResult result{};
+            RefinedReading refined;
+            AnalyzeNoteRefined(source, false, nullptr, result, refined, opinion);
+            EXPECT_FALSE(refined.opinionConsulted);
+            EXPECT_EQ(refined.serial, scan.note.front ? scan.note.serial : "");
+        }
+    }
+    EXPECT_EQ(missing.calls, 0);
+    EXPECT_EQ(wrong.calls, 0);
+}
+
+// In a face whose ball terminals close the counters of 3, 5, 6 and 9 the
+// matcher is unsure: alone it marks those digits "*" rather than guess;
+// asked, a second reader that reads the field settles them.
+TEST(RefinedReading, AnUnsureMatcherAsksAndNeverGuesses)
+{
+    const ReferenceGlyphsLoaded glyphs;
+    const char* serial = "5564139";
+    const notegen::NoteStudio studio({notegen::resolveFont("C059-Bold")});
+    NoteRecipe recipe;
+    recipe.denomination = 50;
+    recipe.dpi = 240;
+    recipe.tilt = 6;
+    recipe.serial = serial;
+    recipe.series = studio.fonts().front()->seriesLetters().substr(0, 2);
+    recipe.font = notegen::resolveFont("C059-Bold");
+    recipe.seed = 7;
+    const Image scan = studio.render(recipe).image;
+
+    const ScriptedOpinion missing(false);
+    const ScriptedOpinion reader(true, serial);
+    Image source = scan;
+    AnalisysResult result{};
+    RefinedReading alone;
+    AnalyzeNoteRefined(source, false, nullptr, result, alone, &missing);
+    EXPECT_NE(alone.serial.find('*'), std::string::npos) << alone.serial;
+    EXPECT_FALSE(alone.opinionConsulted);
+    EXPECT_EQ(alone.serialConfidence, 0);
+    for (std::size_t k = 0; k < 7; ++k)
+        if (alone.serial[k] != '*')
+            EXPECT_EQ(alone.serial[k], serial[k]) << k;
+
+    source = scan;
+    RefinedReading helped;
+    AnalyzeNoteRefined(source, false, nullptr, result, helped, &reader);
+    EXPECT_TRUE(helped.opinionConsulted);
+    EXPECT_EQ(reader.calls, 2);
+    EXPECT_EQ(helped.serial, serial);
+    EXPECT_TRUE(helped.opinionChanged);
+    EXPECT_EQ(helped.zone1.number, serial);
+    EXPECT_EQ(helped.zone2.number, serial);
+}
+
+} // namespace
+} // namespace kvindo

@@ -30,7 +30,7 @@ TEST(CliApp, HelpAndVersionGoToStandardOutput)
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"analyze", "-h"}}) {
         const Outcome help = runKvindo(args);
         EXPECT_EQ(help.status, 0);
-        EXPECT_TRUE(help.out.starts_with("Usage: kvindo analyze [--json] [--display] [--marked OUT] IMAGE...\n"));
+        EXPECT_TRUE(help.out.starts_with("Usage: kvindo analyze [--json] [--refine] [--display] [--marked OUT] IMAGE...\n"));
         EXPECT_EQ(help.err, "");
     }
 }

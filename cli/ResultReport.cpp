@@ -43,6 +43,8 @@ void writePlainRefined(std::ostream& out, const RefinedReading& refined)
     out << '\n';
     out << "  zone 1 refined: " << plain(refined.zone1.number) << '\n';
     out << "  zone 2 refined: " << plain(refined.zone2.number) << '\n';
+    if (!refined.faithfulError.empty())
+        out << "  faithful reading gave up: " << refined.faithfulError << '\n';
 }
 
 void writeJsonRefined(std::ostream& out, const RefinedReading& refined)
@@ -51,6 +53,8 @@ void writeJsonRefined(std::ostream& out, const RefinedReading& refined)
         << (refined.serial.empty() ? std::string("0") : confidenceText(refined.serialConfidence))
         << ",\"zone1_refined\":" << jsonNumber(refined.zone1.number)
         << ",\"zone2_refined\":" << jsonNumber(refined.zone2.number);
+    if (!refined.faithfulError.empty())
+        out << ",\"faithful_error\":" << jsonQuoted(refined.faithfulError);
 }
 
 } // namespace

@@ -53,8 +53,9 @@ void writePlainReport(std::ostream& out, const FileReport& report);
 // zone1, zone2, denomination, upside_down, resolution when there is a
 // result, note_size, elapsed and tilt when the statistics were made,
 // warning when there is one, serial, serial_confidence, zone1_refined and
-// zone2_refined with the refined reading (null where it read no number),
-// and error when the file failed. Records that
+// zone2_refined with the refined reading (null where it read no number)
+// and faithful_error where the faithful reading gave up on a scan the
+// refined one still read, and error when the file failed. Records that
 // say more about a file (a batch run's) add their members after these.
 void writeJsonMembers(std::ostream& out, const FileReport& report);
 

@@ -2,9 +2,13 @@
 
 #include "engine/AnalyzeNote.h"
 #include "engine/DigitDecision.h"
+#include "engine/EngineError.h"
+#include "engine/MarkClassifier.h"
+#include "engine/NoteRelocator.h"
 #include "engine/NoteZones.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvindo {
 
@@ -114,11 +118,48 @@ void decideZone(ZoneWork& work, const std::optional<std::string>& second, const 
     }
 }
 
+// The refined reading where the faithful stages put the note when that is
+// plausible (faithful: their result with a mark, or null), else, or when no
+// front was read there, where the note is found anew.
+RefinedReading refineNote(const Image& source, const NoteGeometry& geometry, const AnalisysResult* faithful,
+                          const FieldOpinion* opinion)
+{
+    if (faithful != nullptr && plausibleGeometry(geometry)) {
+        NoteFrame frame = frameOfGeometry(geometry);
+        if (faithful->UpsideDown != 0)
+            frame = frame.turned();
+        RefinedReading reading = readFrontRefined(source, FrontPlacement{frame, faithful->Denomination}, opinion);
+        if (reading.front)
+            return reading;
+    }
+    if (const std::optional<NoteFrame> frame = locateLightRectangle(source))
+        if (const std::optional<FrontPlacement> placement = placeByMark(source, *frame)) {
+            RefinedReading reading = readFrontRefined(source, *placement, opinion);
+            reading.relocated = true;
+            return reading;
+        }
+    return {};
+}
+
 } // namespace
+
+std::optional<FrontPlacement> placeByMark(const Image& source, const NoteFrame& frame)
+{
+    const double scale = std::hypot(frame.alongMm.x, frame.alongMm.y);
+    if (!(scale > 0.5 && scale < 100))
+        return std::nullopt;
+    const std::int32_t code1 = ClassifyMark(sampleField(source, frame, MarkRegion1, scale));
+    const std::int32_t code2 = ClassifyMark(sampleField(source, frame, MarkRegion2, scale));
+    const MarkDecision decision = decideMark(code1, code2);
+    if (!decision.found)
+        return std::nullopt;
+    return FrontPlacement{decision.UpsideDown ? frame.turned() : frame, decision.Denomination};
+}
 
 RefinedReading readFrontRefined(const Image& source, const FrontPlacement& placement, const FieldOpinion* opinion)
 {
     RefinedReading reading;
+    reading.denomination = placement.denomination;
     ZoneWork zone1 = readZone(source, placement.frame, Zone1Upright);
     ZoneWork zone2 = readZone(source, placement.frame, Zone2Upright);
     // A number in neither field: not a front after all (a back whose
@@ -175,20 +216,30 @@ void AnalyzeNoteRefined(Image& Source, bool DisplayMode, StatisticsList* Statist
                         RefinedReading& Refined, const FieldOpinion* opinion)
 {
     Refined = RefinedReading{};
+    bool refined = false;
     // The refined reading runs inside the zone-reading stage, where Source
     // still holds the scan (display mode overwrites it afterwards).
-    AnalyzeNote(Source, DisplayMode, Statistics, Analysis,
-                [&](const GrayView& work, const NoteGeometry& geometry, bool display, AnalisysResult& analysis,
-                    ZoneOutlines* outlines) {
-                    const bool found = ReadNoteZones(work, geometry, display, analysis, outlines);
-                    if (found) {
-                        NoteFrame frame = frameOfGeometry(geometry);
-                        if (analysis.UpsideDown != 0)
-                            frame = frame.turned();
-                        Refined = readFrontRefined(Source, FrontPlacement{frame}, opinion);
-                    }
-                    return found;
-                });
+    try {
+        AnalyzeNote(Source, DisplayMode, Statistics, Analysis,
+                    [&](const GrayView& work, const NoteGeometry& geometry, bool display, AnalisysResult& analysis,
+                        ZoneOutlines* outlines) {
+                        const bool found = ReadNoteZones(work, geometry, display, analysis, outlines);
+                        Refined = refineNote(Source, geometry, found ? &analysis : nullptr, opinion);
+                        refined = true;
+                        return found;
+                    });
+    } catch (const EngineError& e) {
+        // The faithful stages gave up on this scan (a localisation through
+        // a single column, say); it reads as a scan without a note there,
+        // and the refined reading finds the note itself.
+        Analysis.Zone1Number = "#######";
+        Analysis.Zone2Number = "#######";
+        Analysis.Denomination = -1;
+        Analysis.UpsideDown = 0;
+        if (!refined)
+            Refined = refineNote(Source, NoteGeometry{}, nullptr, opinion);
+        Refined.faithfulError = e.what();
+    }
 }
 
 } // namespace kvindo

@@ -31,13 +31,21 @@ struct RefinedReading {
     RefinedZone zone2;
     bool opinionConsulted = false;       // the second reader was asked
     bool opinionChanged = false;         // and the serial differs from the matcher's alone
+    bool relocated = false;              // read where the note was found anew, not where the faithful stages put it
+    std::int32_t denomination = -1;      // the face value of the mark the reading went by; -1 without one
+    std::string faithfulError;           // why the faithful stages gave up on the scan, when they did
 };
 
-// Where a front's two number fields are, as the faithful analysis found
-// the note and its mark.
+// Where a front's two number fields are: the note's frame, turned so that
+// the note reads upright, and the face value of its mark.
 struct FrontPlacement {
-    NoteFrame frame;    // turned so that the note reads upright
+    NoteFrame frame;
+    std::int32_t denomination = -1;
 };
+
+// The placement of a note in a frame by its mark, read from the scan in
+// both mark regions as the faithful stages read them; empty without a mark.
+[[nodiscard]] std::optional<FrontPlacement> placeByMark(const Image& source, const NoteFrame& frame);
 
 // Reads both number fields of a front from the scan at the given placement:
 // each field sampled upright at a fixed scale, its ink separated in the
@@ -50,7 +58,14 @@ struct FrontPlacement {
 
 // Runs AnalyzeNote exactly as it runs alone (Analysis and the display-mode
 // marking come out the same) and the refined reading of the front it found.
-// Without a mark Refined says no front.
+// Where its localisation is implausible, or it found no front, the note is
+// found anew (locateLightRectangle) and placed by its mark. Without a
+// readable front anywhere Refined says no front.
+//
+// Where the faithful stages give up with EngineError (AnalyzeNote would
+// throw), nothing is thrown: Analysis reads as a scan without a mark
+// ("#######", -1), Refined.faithfulError says why, and the refined reading
+// is made all the same. In display mode the image is then left as it was.
 void AnalyzeNoteRefined(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
                         RefinedReading& Refined, const FieldOpinion* opinion = nullptr);
 

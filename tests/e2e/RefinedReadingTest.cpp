@@ -173,6 +173,44 @@ TEST(RefinedReading, TheSecondReaderIsAskedOnlyWhenNeeded)
     EXPECT_EQ(wrong.calls, 0);
 }
 
+// The scan laid in the middle of a whole flatbed page at its resolution,
+// the page around it in the scan's own background.
+Image onPage(const Image& scan, int dpi, bool landscape)
+{
+    const int shortSide = static_cast<int>(210.0 / 25.4 * dpi);
+    const int longSide = static_cast<int>(297.0 / 25.4 * dpi);
+    Image page(PixelFormat::Rgb24, landscape ? longSide : shortSide, landscape ? shortSide : longSide);
+    const Colour background = scan.pixel(2, 2);
+    const int left = (page.width() - scan.width()) / 2;
+    const int top = (page.height() - scan.height()) / 2;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            page.setPixel(x, y, scan.contains(x - left, y - top) ? scan.pixel(x - left, y - top) : background);
+    return page;
+}
+
+// On a landscape page the note crosses too few of the page's columns for
+// the faithful localisation; the refined reading finds the note itself. On
+// a portrait page it reads as on the note's own scan.
+TEST(RefinedReading, WholeFlatbedPagesOfEitherOrientation)
+{
+    const ReferenceGlyphsLoaded glyphs;
+    for (const std::size_t index : {std::size_t{0}, std::size_t{3}}) {
+        const Scan& scan = scans()[index];
+        for (const bool landscape : {true, false}) {
+            SCOPED_TRACE(label(scan.note) + (landscape ? " landscape" : " portrait"));
+            Image page = onPage(scan.image, scan.note.dpi, landscape);
+            AnalisysResult result{};
+            RefinedReading refined;
+            AnalyzeNoteRefined(page, false, nullptr, result, refined);
+            EXPECT_EQ(refined.serial, scan.note.serial);
+            EXPECT_EQ(refined.denomination, scan.note.denomination);
+            if (landscape)
+                EXPECT_TRUE(refined.relocated);
+        }
+    }
+}
+
 // In a face whose ball terminals close the counters of 3, 5, 6 and 9 the
 // matcher is unsure: alone it marks those digits "*" rather than guess;
 // asked, a second reader that reads the field settles them.

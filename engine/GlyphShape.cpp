@@ -148,9 +148,15 @@ GlyphShape glyphShape(const InkMask& input)
 
 double shapeCorrelation(const GlyphShape& a, const GlyphShape& b) noexcept
 {
+    // Eight running sums, so that the compiler can keep them in one vector
+    // register (a single sum would have to be added up in order).
+    std::array<float, 8> sums{};
+    for (std::size_t i = 0; i < a.cells.size(); i += sums.size())
+        for (std::size_t k = 0; k < sums.size(); ++k)
+            sums[k] += a.cells[i + k] * b.cells[i + k];
     double sum = 0;
-    for (std::size_t i = 0; i < a.cells.size(); ++i)
-        sum += static_cast<double>(a.cells[i]) * b.cells[i];
+    for (const float s : sums)
+        sum += s;
     return sum;
 }
 

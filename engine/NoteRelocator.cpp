@@ -90,14 +90,23 @@ std::vector<Vec2> largestRegion(const Reduced& r)
         if (members.size() > best.size())
             best = members;
     }
-    std::vector<Vec2> points;
-    points.reserve(best.size() * 4);
-    // Every block by its four corners, so the hull wraps whole blocks.
+    // Only the outermost blocks of every row can be corners of the hull:
+    // each by its four corners, so the hull wraps whole blocks.
+    std::vector<int> rowLeft(static_cast<std::size_t>(r.height), r.width);
+    std::vector<int> rowRight(static_cast<std::size_t>(r.height), -1);
     for (const int p : best) {
-        const double x = p % r.width;
-        const double y = p / r.width;
-        for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}})
-            points.push_back({(x + cx) * r.factor, (y + cy) * r.factor});
+        const int x = p % r.width;
+        const int y = p / r.width;
+        rowLeft[y] = std::min(rowLeft[y], x);
+        rowRight[y] = std::max(rowRight[y], x);
+    }
+    std::vector<Vec2> points;
+    for (int y = 0; y < r.height; ++y) {
+        if (rowRight[y] < 0)
+            continue;
+        for (const int x : {rowLeft[y], rowRight[y] + 1})
+            for (const int dy : {0, 1})
+                points.push_back({static_cast<double>(x) * r.factor, static_cast<double>(y + dy) * r.factor});
     }
     return points;
 }

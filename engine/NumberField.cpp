@@ -1,5 +1,6 @@
 #include "engine/NumberField.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -7,30 +8,55 @@ namespace kvindo {
 
 namespace {
 
-// One colour channel's value at a real image position, interpolated from
-// the four pixels around it; outside the image counts as black.
+// The pixel reads of one storage format, chosen once per field rather than
+// for every pixel.
+template <PixelFormat Format>
+Colour pixelOf(const Image& image, int x, int y) noexcept
+{
+    if constexpr (Format == PixelFormat::Rgb24) {
+        const std::uint8_t* p = image.row(y) + 3 * static_cast<std::size_t>(x);
+        return makeColour(p[0], p[1], p[2]);
+    } else if constexpr (Format == PixelFormat::Rgb32) {
+        return image.rowRgb32(y)[x] & 0x00FFFFFFu;
+    } else {
+        return image.pixelInside(x, y);
+    }
+}
+
+// A colour at a real image position, interpolated from the four pixels
+// around it in fixed point (weights in 256ths); outside the image counts as
+// black.
+template <PixelFormat Format>
 struct BilinearSampler {
     const Image& image;
 
     Colour at(double x, double y) const noexcept
     {
-        const double fx = std::floor(x);
-        const double fy = std::floor(y);
-        if (!(fx > -2 && fy > -2 && fx < image.width() + 1.0 && fy < image.height() + 1.0))
+        if (!(x > -2 && y > -2 && x < image.width() + 1.0 && y < image.height() + 1.0))
             return Black;
-        const auto x0 = static_cast<int>(fx);
-        const auto y0 = static_cast<int>(fy);
-        const double ax = x - fx;
-        const double ay = y - fy;
-        const Colour c00 = valueAt(x0, y0);
-        const Colour c10 = valueAt(x0 + 1, y0);
-        const Colour c01 = valueAt(x0, y0 + 1);
-        const Colour c11 = valueAt(x0 + 1, y0 + 1);
+        // Both are above -2 here, so truncation after a shift floors them
+        // (std::floor is a library call on the baseline instruction set).
+        const int x0 = static_cast<int>(x + 2) - 2;
+        const int y0 = static_cast<int>(y + 2) - 2;
+        const auto ax = static_cast<std::uint32_t>((x - x0) * 256 + 0.5);
+        const auto ay = static_cast<std::uint32_t>((y - y0) * 256 + 0.5);
+        Colour c00, c10, c01, c11;
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < image.width() && y0 + 1 < image.height()) {
+            c00 = pixelOf<Format>(image, x0, y0);
+            c10 = pixelOf<Format>(image, x0 + 1, y0);
+            c01 = pixelOf<Format>(image, x0, y0 + 1);
+            c11 = pixelOf<Format>(image, x0 + 1, y0 + 1);
+        } else {
+            c00 = valueAt(x0, y0);
+            c10 = valueAt(x0 + 1, y0);
+            c01 = valueAt(x0, y0 + 1);
+            c11 = valueAt(x0 + 1, y0 + 1);
+        }
+        const std::uint32_t w00 = (256 - ax) * (256 - ay), w10 = ax * (256 - ay), w01 = (256 - ax) * ay, w11 = ax * ay;
         const auto mix = [&](unsigned shift) {
-            const auto v = [&](Colour c) { return static_cast<double>((c >> shift) & 255u); };
-            const double top = v(c00) + (v(c10) - v(c00)) * ax;
-            const double bottom = v(c01) + (v(c11) - v(c01)) * ax;
-            return static_cast<std::uint32_t>(std::lround(top + (bottom - top) * ay));
+            const std::uint32_t v = ((c00 >> shift) & 255u) * w00 + ((c10 >> shift) & 255u) * w10
+                + ((c01 >> shift) & 255u) * w01 + ((c11 >> shift) & 255u) * w11;
+            return std::min<std::uint32_t>(255u, (v + 32768u) >> 16);
         };
         return mix(16) << 16 | mix(8) << 8 | mix(0);
     }
@@ -40,6 +66,21 @@ struct BilinearSampler {
         return image.contains(x, y) ? image.pixelInside(x, y) : Black;
     }
 };
+
+template <PixelFormat Format>
+void sampleInto(Image& field, const Image& source, const NoteFrame& frame, const NoteRegion& region,
+                double pixelsPerMm)
+{
+    const BilinearSampler<Format> sampler{source};
+    // One field column is this step in the image.
+    const Vec2 step{frame.alongMm.x / pixelsPerMm, frame.alongMm.y / pixelsPerMm};
+    for (int j = 0; j < field.height(); ++j) {
+        Colour* out = field.rowRgb32(j);
+        const Vec2 start = frame.at(region.x + 0.5 / pixelsPerMm, region.y + (j + 0.5) / pixelsPerMm);
+        for (int i = 0; i < field.width(); ++i)
+            out[i] = sampler.at(start.x + i * step.x - 0.5, start.y + i * step.y - 0.5);
+    }
+}
 
 std::uint8_t channelOf(Colour c, InkChannel channel) noexcept
 {
@@ -102,30 +143,31 @@ Image sampleField(const Image& source, const NoteFrame& frame, const NoteRegion&
     const int width = std::max(1, static_cast<int>(std::lround(region.w * pixelsPerMm)));
     const int height = std::max(1, static_cast<int>(std::lround(region.h * pixelsPerMm)));
     Image field = Image::forOverwrite(PixelFormat::Rgb32, width, height);
-    const BilinearSampler sampler{source};
-    for (int j = 0; j < height; ++j) {
-        Colour* out = field.rowRgb32(j);
-        const double yMm = region.y + (j + 0.5) / pixelsPerMm;
-        for (int i = 0; i < width; ++i) {
-            const Vec2 p = frame.at(region.x + (i + 0.5) / pixelsPerMm, yMm);
-            out[i] = sampler.at(p.x - 0.5, p.y - 0.5);
-        }
+    switch (source.format()) {
+    case PixelFormat::Rgb24: sampleInto<PixelFormat::Rgb24>(field, source, frame, region, pixelsPerMm); break;
+    case PixelFormat::Rgb32: sampleInto<PixelFormat::Rgb32>(field, source, frame, region, pixelsPerMm); break;
+    default: sampleInto<PixelFormat::Indexed8>(field, source, frame, region, pixelsPerMm); break;
     }
     return field;
 }
 
 InkField inkField(const Image& field)
 {
+    constexpr std::array<InkChannel, 4> Channels = {InkChannel::Red, InkChannel::Green, InkChannel::Blue,
+                                                    InkChannel::Gray};
+    std::array<std::array<std::uint32_t, 256>, 4> histograms{};
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x) {
+            const Colour c = field.pixelInside(x, y);
+            for (std::size_t k = 0; k < Channels.size(); ++k)
+                ++histograms[k][channelOf(c, Channels[k])];
+        }
     InkField best;
     best.separation = -1;
-    for (const InkChannel channel : {InkChannel::Red, InkChannel::Green, InkChannel::Blue, InkChannel::Gray}) {
-        std::array<std::uint32_t, 256> histogram{};
-        for (int y = 0; y < field.height(); ++y)
-            for (int x = 0; x < field.width(); ++x)
-                ++histogram[channelOf(field.pixelInside(x, y), channel)];
-        const OtsuSplit split = otsu(histogram);
+    for (std::size_t k = 0; k < Channels.size(); ++k) {
+        const OtsuSplit split = otsu(histograms[k]);
         if (split.separation > best.separation) {
-            best.channel = channel;
+            best.channel = Channels[k];
             best.threshold = split.threshold;
             best.separation = split.separation;
         }

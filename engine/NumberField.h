@@ -9,8 +9,9 @@
 namespace kvindo {
 
 // The scale at which the refined reading looks at a number field, whatever
-// the scan's resolution: 12 pixels per millimetre, about 300 dpi.
-inline constexpr double FieldPixelsPerMm = 12.0;
+// the scan's resolution: 10 pixels per millimetre, about 250 dpi (finer
+// reads no better, coarser blurs what tells a 3 from an 8).
+inline constexpr double FieldPixelsPerMm = 10.0;
 
 // An upright true-colour image of a region of the note, sampled from the
 // scan at `pixelsPerMm` with bilinear interpolation along the frame (so a

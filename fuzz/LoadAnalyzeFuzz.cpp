@@ -7,28 +7,22 @@
 #include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
 #include "engine/EngineError.h"
-#include "io/BmpDecoder.h"
-#include "io/DecodeError.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (kvindo::fuzz::announcesMoreThan(data, size, 1 << 18))
+    std::optional<kvindo::Image> image = kvindo::fuzz::decodedPicture(data, size, 1 << 18);
+    if (!image)
         return 0;
-    kvindo::Image image;
-    try {
-        image = kvindo::decodeBmp({data, size});
-    } catch (const kvindo::DecodeError&) {
-        return 0;
-    }
     // The reference glyphs the zone reader matches against, loaded once.
     static const kvindo::ReferenceGlyphsLoaded glyphs;
     kvindo::StatisticsList statistics;
     kvindo::AnalisysResult result{};
     try {
-        kvindo::AnalyzeNote(image, true, &statistics, result);
+        kvindo::AnalyzeNote(*image, true, &statistics, result);
     } catch (const kvindo::EngineError&) {
     }
     return 0;

@@ -5,25 +5,19 @@
 #include "FuzzLimits.h"
 #include "engine/BuiltinEtalon.h"
 #include "engine/RefinedReading.h"
-#include "io/BmpDecoder.h"
-#include "io/DecodeError.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (kvindo::fuzz::announcesMoreThan(data, size, 1 << 18))
+    std::optional<kvindo::Image> image = kvindo::fuzz::decodedPicture(data, size, 1 << 18);
+    if (!image)
         return 0;
-    kvindo::Image image;
-    try {
-        image = kvindo::decodeBmp({data, size});
-    } catch (const kvindo::DecodeError&) {
-        return 0;
-    }
     static const kvindo::ReferenceGlyphsLoaded glyphs;
     kvindo::AnalisysResult result{};
     kvindo::RefinedReading refined;
-    kvindo::AnalyzeNoteRefined(image, false, nullptr, result, refined);
+    kvindo::AnalyzeNoteRefined(*image, false, nullptr, result, refined);
     return 0;
 }

@@ -2,6 +2,7 @@
 // written as BMP files, read back with kvindo_io and analysed by the whole
 // engine; the readings are scored against the file names as the batch run
 // scores them.
+#include "PlannedScan.h"
 #include "batch/NoteFileName.h"
 #include "engine/AnalyzeNote.h"
 #include "io/ImageFile.h"
@@ -26,13 +27,7 @@ using notegen::NoteRecipe;
 using notegen::Storage;
 
 struct FixtureNote {
-    bool front;
-    int denomination;
-    bool upright;
-    int dpi;
-    double tilt;
-    Storage storage;
-    const char* serial;
+    test::PlannedScan plan;
     // Whether zone 1 reads the serial number on this scan. Where it does
     // not, the reading is what the engine gives on such a scan, not a fault
     // of this test: the accuracy run reports these cases with their cause.
@@ -42,17 +37,17 @@ struct FixtureNote {
 // Each face value upright and upside down, at resolutions, tilts and
 // storages across the supported range, and one back side.
 const FixtureNote fixtureNotes[] = {
-    {true, 10, true, 150, 0.0, Storage::Rgb24, "4725308", true},
-    {true, 10, false, 300, -6.5, Storage::Rgb24, "9036452", true},
-    {true, 50, true, 200, 12.0, Storage::Gray8, "2857469", true},
-    {true, 50, false, 173, 3.2, Storage::Rgb32, "6094283", true},
-    {true, 100, true, 240, -14.0, Storage::Palette8, "3580926", true},
-    {true, 100, false, 221, 22.5, Storage::Rgb24, "7418035", true},
-    {true, 500, true, 287, -27.0, Storage::Rgb24, "5062397", true},
-    {true, 500, false, 150, 9.0, Storage::Gray8, "8329046", true},
-    {true, 1000, true, 262, 1.5, Storage::Rgb32, "0694825", true},
-    {true, 1000, false, 198, -18.0, Storage::Palette8, "1930572", true},
-    {false, 100, true, 250, 7.0, Storage::Rgb24, "0000000", false},
+    {{true, 10, true, 150, 0.0, Storage::Rgb24, "4725308"}, true},
+    {{true, 10, false, 300, -6.5, Storage::Rgb24, "9036452"}, true},
+    {{true, 50, true, 200, 12.0, Storage::Gray8, "2857469"}, true},
+    {{true, 50, false, 173, 3.2, Storage::Rgb32, "6094283"}, true},
+    {{true, 100, true, 240, -14.0, Storage::Palette8, "3580926"}, true},
+    {{true, 100, false, 221, 22.5, Storage::Rgb24, "7418035"}, true},
+    {{true, 500, true, 287, -27.0, Storage::Rgb24, "5062397"}, true},
+    {{true, 500, false, 150, 9.0, Storage::Gray8, "8329046"}, true},
+    {{true, 1000, true, 262, 1.5, Storage::Rgb32, "0694825"}, true},
+    {{true, 1000, false, 198, -18.0, Storage::Palette8, "1930572"}, true},
+    {{false, 100, true, 250, 7.0, Storage::Rgb24, "0000000"}, false},
 };
 
 struct AnalysedNote {
@@ -78,17 +73,8 @@ const std::vector<AnalysedNote>& fixture()
         std::vector<AnalysedNote> made;
         std::uint64_t seed = 20240501;
         for (const FixtureNote& note : fixtureNotes) {
-            NoteRecipe recipe;
-            recipe.front = note.front;
-            recipe.denomination = note.denomination;
-            recipe.upright = note.upright;
-            recipe.dpi = note.dpi;
-            recipe.tilt = note.tilt;
-            recipe.storage = note.storage;
-            recipe.serial = note.serial;
-            recipe.series = letters.substr(made.size() % (letters.size() - 1), 2);
-            recipe.font = notegen::defaultDigitFont();
-            recipe.seed = seed++;
+            const NoteRecipe recipe = test::recipeFor(note.plan, notegen::defaultDigitFont(),
+                                                      letters.substr(made.size() % (letters.size() - 1), 2), seed++);
             const std::string name = notegen::formatNoteFileName(notegen::nameOf(recipe));
             notegen::writeBmp(studio.render(recipe).image, folder / name, recipe.dpi);
             made.push_back({name, note, loadImage(folder / name)});
@@ -129,8 +115,8 @@ TEST(GeneratedNotes, FaceValueOrientationAndZone1AsTheNameSays)
         // figures on some scans. Its reading is shown for the record.
         std::cout << "  " << n.fileName << ": " << describe(r) << "\n";
 
-        EXPECT_NEAR(r.Resolution, n.note.dpi, 10);
-        if (!n.note.front) {
+        EXPECT_NEAR(r.Resolution, n.note.plan.dpi, 10);
+        if (!n.note.plan.front) {
             EXPECT_EQ(r.Zone1Number, "#######");
             EXPECT_EQ(r.Zone2Number, "#######");
             EXPECT_EQ(r.Denomination, -1);
@@ -138,12 +124,12 @@ TEST(GeneratedNotes, FaceValueOrientationAndZone1AsTheNameSays)
             EXPECT_EQ(flags, Zone1Right | Zone2Right | DenominationRight);
             continue;
         }
-        EXPECT_EQ(r.Denomination, n.note.denomination);
-        EXPECT_EQ(r.UpsideDown, n.note.upright ? 0 : 1);
+        EXPECT_EQ(r.Denomination, n.note.plan.denomination);
+        EXPECT_EQ(r.UpsideDown, n.note.plan.upright ? 0 : 1);
         EXPECT_TRUE(flags & DenominationRight);
         EXPECT_EQ(r.Zone2Number.size(), 7u);
         if (n.note.zone1Reads) {
-            EXPECT_EQ(r.Zone1Number, n.note.serial);
+            EXPECT_EQ(r.Zone1Number, n.note.plan.serial);
             EXPECT_TRUE(flags & Zone1Right);
         }
     }

@@ -2,6 +2,7 @@
 // sheet's, through the whole engine: fronts read right, backs give no
 // serial, the faithful readings stay as AnalyzeNote gives them, and the
 // second reader is asked only where the matcher is unsure.
+#include "PlannedScan.h"
 #include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
 #include "engine/RefinedReading.h"
@@ -22,25 +23,19 @@ using notegen::NoteRecipe;
 using notegen::Storage;
 
 struct RefinedNote {
-    bool front;
-    int denomination;
-    bool upright;
-    int dpi;
-    double tilt;
-    Storage storage;
-    const char* serial;
+    test::PlannedScan plan;
     const char* font;
 };
 
 // Faces the matcher has never seen, at resolutions, tilts and storages
 // across the supported range; a first digit 1 and a back.
 const RefinedNote refinedNotes[] = {
-    {true, 10, true, 150, 4.0, Storage::Rgb24, "1725308", "DejaVuSerif-Bold"},
-    {true, 50, false, 300, -21.0, Storage::Palette8, "9036452", "DejaVuSerif-Bold"},
-    {true, 100, true, 200, 12.0, Storage::Gray8, "2857469", "FreeSerifBold"},
-    {true, 500, false, 262, 28.0, Storage::Rgb32, "6094283", "P052-Bold"},
-    {true, 1000, true, 173, -9.0, Storage::Rgb24, "1111111", "P052-Bold"},
-    {false, 100, true, 250, 7.0, Storage::Rgb24, "0000000", "DejaVuSerif-Bold"},
+    {{true, 10, true, 150, 4.0, Storage::Rgb24, "1725308"}, "DejaVuSerif-Bold"},
+    {{true, 50, false, 300, -21.0, Storage::Palette8, "9036452"}, "DejaVuSerif-Bold"},
+    {{true, 100, true, 200, 12.0, Storage::Gray8, "2857469"}, "FreeSerifBold"},
+    {{true, 500, false, 262, 28.0, Storage::Rgb32, "6094283"}, "P052-Bold"},
+    {{true, 1000, true, 173, -9.0, Storage::Rgb24, "1111111"}, "P052-Bold"},
+    {{false, 100, true, 250, 7.0, Storage::Rgb24, "0000000"}, "DejaVuSerif-Bold"},
 };
 
 struct Scan {
@@ -59,17 +54,8 @@ const std::vector<Scan>& scans()
         std::vector<Scan> all;
         std::uint64_t seed = 20261215;
         for (const RefinedNote& note : refinedNotes) {
-            NoteRecipe recipe;
-            recipe.front = note.front;
-            recipe.denomination = note.denomination;
-            recipe.upright = note.upright;
-            recipe.dpi = note.dpi;
-            recipe.tilt = note.tilt;
-            recipe.storage = note.storage;
-            recipe.serial = note.serial;
-            recipe.series = letters.substr(all.size() % (letters.size() - 1), 2);
-            recipe.font = notegen::resolveFont(note.font);
-            recipe.seed = seed++;
+            const NoteRecipe recipe = test::recipeFor(note.plan, notegen::resolveFont(note.font),
+                                                      letters.substr(all.size() % (letters.size() - 1), 2), seed++);
             all.push_back({note, studio.render(recipe).image});
         }
         return all;
@@ -102,7 +88,7 @@ private:
 
 std::string label(const RefinedNote& n)
 {
-    return std::string(n.font) + " " + n.serial + " " + std::to_string(n.dpi) + " dpi";
+    return std::string(n.font) + " " + n.plan.serial + " " + std::to_string(n.plan.dpi) + " dpi";
 }
 
 TEST(RefinedReading, FrontsReadRightInFacesTheMatcherHasNotSeen)
@@ -121,14 +107,14 @@ TEST(RefinedReading, FrontsReadRightInFacesTheMatcherHasNotSeen)
         EXPECT_EQ(refinedFaithful.Zone2Number, faithful.Zone2Number);
         EXPECT_EQ(refinedFaithful.Denomination, faithful.Denomination);
         EXPECT_EQ(refinedFaithful.UpsideDown, faithful.UpsideDown);
-        if (!scan.note.front) {
+        if (!scan.note.plan.front) {
             EXPECT_EQ(refined.serial, "");
             continue;
         }
-        EXPECT_EQ(refined.serial, scan.note.serial);
-        EXPECT_EQ(refined.matcherSerial, scan.note.serial);
-        EXPECT_EQ(refined.zone1.number, scan.note.serial);
-        EXPECT_EQ(refined.zone2.number, scan.note.serial);
+        EXPECT_EQ(refined.serial, scan.note.plan.serial);
+        EXPECT_EQ(refined.matcherSerial, scan.note.plan.serial);
+        EXPECT_EQ(refined.zone1.number, scan.note.plan.serial);
+        EXPECT_EQ(refined.zone2.number, scan.note.plan.serial);
         EXPECT_GT(refined.serialConfidence, 0.9);
         EXPECT_LE(refined.serialConfidence, 1.0);
     }
@@ -148,7 +134,7 @@ TEST(RefinedReading, DisplayModeMarksAsBeforeAndReadsTheScan)
     AnalyzeNoteRefined(refinedSource, true, &sa, a, refined);
     AnalyzeNote(plainSource, true, &sb, b);
     EXPECT_EQ(refinedSource, plainSource);
-    EXPECT_EQ(refined.serial, scan.note.serial);
+    EXPECT_EQ(refined.serial, scan.note.plan.serial);
 }
 
 // The second reader is asked only where the matcher is unsure: never on
@@ -166,7 +152,7 @@ TEST(RefinedReading, TheSecondReaderIsAskedOnlyWhenNeeded)
             RefinedReading refined;
             AnalyzeNoteRefined(source, false, nullptr, result, refined, opinion);
             EXPECT_FALSE(refined.opinionConsulted);
-            EXPECT_EQ(refined.serial, scan.note.front ? scan.note.serial : "");
+            EXPECT_EQ(refined.serial, scan.note.plan.front ? scan.note.plan.serial : "");
         }
     }
     EXPECT_EQ(missing.calls, 0);
@@ -199,12 +185,12 @@ TEST(RefinedReading, WholeFlatbedPagesOfEitherOrientation)
         const Scan& scan = scans()[index];
         for (const bool landscape : {true, false}) {
             SCOPED_TRACE(label(scan.note) + (landscape ? " landscape" : " portrait"));
-            Image page = onPage(scan.image, scan.note.dpi, landscape);
+            Image page = onPage(scan.image, scan.note.plan.dpi, landscape);
             AnalisysResult result{};
             RefinedReading refined;
             AnalyzeNoteRefined(page, false, nullptr, result, refined);
-            EXPECT_EQ(refined.serial, scan.note.serial);
-            EXPECT_EQ(refined.denomination, scan.note.denomination);
+            EXPECT_EQ(refined.serial, scan.note.plan.serial);
+            EXPECT_EQ(refined.denomination, scan.note.plan.denomination);
             if (landscape)
                 EXPECT_TRUE(refined.relocated);
         }
@@ -219,14 +205,9 @@ TEST(RefinedReading, AnUnsureMatcherAsksAndNeverGuesses)
     const ReferenceGlyphsLoaded glyphs;
     const char* serial = "5564139";
     const notegen::NoteStudio studio({notegen::resolveFont("C059-Bold")});
-    NoteRecipe recipe;
-    recipe.denomination = 50;
-    recipe.dpi = 240;
-    recipe.tilt = 6;
-    recipe.serial = serial;
-    recipe.series = studio.fonts().front()->seriesLetters().substr(0, 2);
-    recipe.font = notegen::resolveFont("C059-Bold");
-    recipe.seed = 7;
+    const NoteRecipe recipe = test::recipeFor({true, 50, true, 240, 6, Storage::Rgb24, serial},
+                                              notegen::resolveFont("C059-Bold"),
+                                              studio.fonts().front()->seriesLetters().substr(0, 2), 7);
     const Image scan = studio.render(recipe).image;
 
     const ScriptedOpinion missing(false);

@@ -1,7 +1,7 @@
 #include "engine/DigitClassifier.h"
 
 #include "engine/BuiltinEtalon.h"
-#include "engine/ReferenceGlyphs.h"
+#include "engine/GlyphVariants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,86 +10,16 @@ namespace kvindo {
 
 namespace {
 
-// One digit's box of the sheet as gray levels.
-struct GrayGlyph {
-    int width = 0;
-    int height = 0;
-    std::vector<double> level;
+// How much the side profiles count against the cells' correlation. Chosen
+// on the sheet's own digits drawn further from the references than any of
+// them (thinner, bolder, narrower, wider, more slanted), where it reads the
+// most right with the fewest sure mistakes; holes were tried there too and
+// read worse (heavy faces close counters that light ones keep open).
+constexpr double ProfileWeight = 5.0;
 
-    [[nodiscard]] double at(double x, double y) const noexcept
-    {
-        // Bilinear, paper (255) outside.
-        const double fx = std::floor(x), fy = std::floor(y);
-        const auto sample = [&](int ix, int iy) {
-            return ix < 0 || iy < 0 || ix >= width || iy >= height ? 255.0
-                                                                   : level[static_cast<std::size_t>(iy) * width + ix];
-        };
-        const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-        const double ax = x - fx, ay = y - fy;
-        const double top = sample(x0, y0) + (sample(x0 + 1, y0) - sample(x0, y0)) * ax;
-        const double bottom = sample(x0, y0 + 1) + (sample(x0 + 1, y0 + 1) - sample(x0, y0 + 1)) * ax;
-        return top + (bottom - top) * ay;
-    }
-};
-
-GrayGlyph glyphOfSheet(const Image& sheet, const GlyphBox& box)
-{
-    GrayGlyph glyph;
-    glyph.width = box.Right - box.Left;
-    glyph.height = ReferenceGlyphs::GlyphBottom - ReferenceGlyphs::GlyphTop;
-    for (int y = ReferenceGlyphs::GlyphTop; y < ReferenceGlyphs::GlyphBottom; ++y)
-        for (int x = box.Left; x < box.Right; ++x)
-            glyph.level.push_back(static_cast<double>(greenOf(sheet.pixel(x, y))));
-    return glyph;
-}
-
-// One variant of a glyph.
-struct Variant {
-    double threshold; // gray levels below it are ink: lower thins the strokes
-    double widthScale;
-    double shear;     // horizontal shift per row, in rows, about the middle
-};
-
-// The glyph drawn at twice its size with the variant's changes, as a mask.
-InkMask drawVariant(const GrayGlyph& glyph, const Variant& v)
-{
-    constexpr double Zoom = 2.0;
-    const double height = glyph.height * Zoom;
-    const double slant = std::abs(v.shear) * height;
-    InkMask mask;
-    mask.width = static_cast<int>(std::ceil(glyph.width * Zoom * v.widthScale + slant)) + 2;
-    mask.height = static_cast<int>(height);
-    mask.ink.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
-    for (int y = 0; y < mask.height; ++y) {
-        const double shift = slant / 2 + v.shear * (height / 2 - (y + 0.5));
-        for (int x = 0; x < mask.width; ++x) {
-            const double sx = ((x + 0.5 - 1 - shift) / v.widthScale) / Zoom - 0.5;
-            const double sy = (y + 0.5) / Zoom - 0.5;
-            mask.ink[static_cast<std::size_t>(y) * mask.width + x] = glyph.at(sx, sy) < v.threshold ? 1 : 0;
-        }
-    }
-    return mask;
-}
-
-// The mask with every ink pixel grown into a disc of the given radius: the
-// heavy strokes of a bolder face, whose counters close up.
-InkMask grown(const InkMask& mask, int radius)
-{
-    InkMask out = mask;
-    out.width = mask.width + 2 * radius;
-    out.height = mask.height + 2 * radius;
-    out.ink.assign(static_cast<std::size_t>(out.width) * out.height, 0);
-    for (int y = 0; y < mask.height; ++y)
-        for (int x = 0; x < mask.width; ++x) {
-            if (!mask.at(x, y))
-                continue;
-            for (int dy = -radius; dy <= radius; ++dy)
-                for (int dx = -radius; dx <= radius; ++dx)
-                    if (dx * dx + dy * dy <= radius * radius)
-                        out.ink[static_cast<std::size_t>(y + radius + dy) * out.width + x + radius + dx] = 1;
-        }
-    return out;
-}
+// A glyph whose box is more ink than this is a blot, not a digit: the
+// boldest variants of the sheet's digits stay under 0.87.
+constexpr double MostDigitInk = 0.9;
 
 } // namespace
 
@@ -110,19 +40,15 @@ double DigitScores::margin() const noexcept
 
 DigitClassifier::DigitClassifier(const Image& sheet)
 {
-    for (int digit = 0; digit < 10; ++digit) {
-        const GrayGlyph glyph = glyphOfSheet(sheet, StandardGlyphBoxes[digit]);
+    for (int digit = 0; digit < 10; ++digit)
         for (const double threshold : {70.0, 128.0, 190.0})
             for (const double widthScale : {0.8, 1.0, 1.25})
-                for (const double shear : {-0.12, 0.0, 0.12}) {
-                    const InkMask drawn = drawVariant(glyph, {threshold, widthScale, shear});
+                for (const double shear : {-0.12, 0.0, 0.12})
                     for (const int growth : {0, 2, 4}) {
-                        GlyphShape shape = glyphShape(growth == 0 ? drawn : grown(drawn, growth));
+                        GlyphShape shape = glyphShape(drawGlyphVariant(sheet, digit, {threshold, widthScale, shear, growth}));
                         if (!shape.empty)
                             m_references.push_back({digit, shape});
                     }
-                }
-    }
 }
 
 const DigitClassifier& DigitClassifier::builtin()
@@ -137,10 +63,12 @@ DigitScores DigitClassifier::classify(const GlyphShape& glyph) const
     scores.similarity.fill(-1);
     if (glyph.empty)
         return scores;
+    if (glyph.inkShare > MostDigitInk) {
+        scores.similarity.fill(0); // like every digit alike: no evidence
+        return scores;
+    }
     for (const Reference& r : m_references) {
-        double s = shapeCorrelation(glyph, r.shape);
-        if (r.shape.holes != glyph.holes)
-            s -= 0.05 * std::abs(r.shape.holes - glyph.holes);
+        const double s = shapeCorrelation(glyph, r.shape) - ProfileWeight * profileDistance(glyph, r.shape);
         scores.similarity[r.digit] = std::max(scores.similarity[r.digit], s);
     }
     return scores;

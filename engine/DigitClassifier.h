@@ -34,6 +34,8 @@ public:
     // The classifier of the built-in sheet, made on first use.
     [[nodiscard]] static const DigitClassifier& builtin();
 
+    // Scores a glyph; a blot (a box nearly all ink) and an empty glyph
+    // score every digit alike.
     [[nodiscard]] DigitScores classify(const GlyphShape& glyph) const;
 
     [[nodiscard]] std::size_t referenceCount() const noexcept { return m_references.size(); }

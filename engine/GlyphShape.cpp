@@ -5,64 +5,6 @@
 
 namespace kvindo {
 
-namespace {
-
-// Paper regions not connected to the border of the mask (4-connected paper,
-// so that a diagonal gap in a stroke does not open a hole): their count and
-// the vertical centre of the largest, as a share of the height.
-void findHoles(const InkMask& mask, GlyphShape& shape)
-{
-    const int w = mask.width + 2;
-    const int h = mask.height + 2;
-    // The mask framed by a ring of paper, labelled: -1 ink, 0 unvisited.
-    std::vector<int> label(static_cast<std::size_t>(w) * h, 0);
-    for (int y = 0; y < mask.height; ++y)
-        for (int x = 0; x < mask.width; ++x)
-            if (mask.at(x, y))
-                label[static_cast<std::size_t>(y + 1) * w + x + 1] = -1;
-    std::vector<int> stack;
-    int regions = 0;
-    int largest = 0;
-    double largestCentre = 0.5;
-    // The minimum size of a hole: a speck of paper inside a thick stroke is
-    // noise, not a counter.
-    const int minimumHole = std::max(2, mask.height * mask.height / 400);
-    for (int start = 0; start < w * h; ++start) {
-        if (label[start] != 0)
-            continue;
-        ++regions;
-        int size = 0;
-        long long sumY = 0;
-        stack.push_back(start);
-        label[start] = regions;
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            ++size;
-            sumY += p / w;
-            const int x = p % w;
-            const int neighbours[4] = {x > 0 ? p - 1 : -1, x + 1 < w ? p + 1 : -1, p >= w ? p - w : -1,
-                                       p + w < w * h ? p + w : -1};
-            for (const int q : neighbours)
-                if (q >= 0 && label[q] == 0) {
-                    label[q] = regions;
-                    stack.push_back(q);
-                }
-        }
-        // Region 1 starts at the frame's corner: the outside.
-        if (regions == 1 || size < minimumHole)
-            continue;
-        ++shape.holes;
-        if (size > largest) {
-            largest = size;
-            largestCentre = (static_cast<double>(sumY) / size - 1 + 0.5) / mask.height;
-        }
-    }
-    shape.holeCentreY = largestCentre;
-}
-
-} // namespace
-
 InkMask cropToInk(const InkMask& mask)
 {
     int left = mask.width, right = -1, top = mask.height, bottom = -1;
@@ -94,7 +36,29 @@ GlyphShape glyphShape(const InkMask& input)
         return shape;
     shape.empty = false;
     shape.aspect = static_cast<double>(mask.width) / mask.height;
-    findHoles(mask, shape);
+    std::size_t inkPixels = 0;
+    for (const std::uint8_t v : mask.ink)
+        inkPixels += v != 0 ? 1 : 0;
+    shape.inkShare = static_cast<double>(inkPixels) / mask.ink.size();
+    for (int band = 0; band < GlyphShape::ProfileBands; ++band) {
+        const int top = band * mask.height / GlyphShape::ProfileBands;
+        const int bottom = std::max(top + 1, (band + 1) * mask.height / GlyphShape::ProfileBands);
+        int left = mask.width, right = mask.width;
+        for (int y = top; y < bottom && y < mask.height; ++y) {
+            for (int x = 0; x < mask.width; ++x)
+                if (mask.at(x, y)) {
+                    left = std::min(left, x);
+                    break;
+                }
+            for (int x = mask.width - 1; x >= 0; --x)
+                if (mask.at(x, y)) {
+                    right = std::min(right, mask.width - 1 - x);
+                    break;
+                }
+        }
+        shape.profile[static_cast<std::size_t>(band)] = static_cast<float>(left) / mask.width;
+        shape.profile[static_cast<std::size_t>(GlyphShape::ProfileBands + band)] = static_cast<float>(right) / mask.width;
+    }
 
     // Every mask pixel is a square of side `scale` in the shape's cells; its
     // ink is spread over the cells it covers by area.
@@ -158,6 +122,14 @@ double shapeCorrelation(const GlyphShape& a, const GlyphShape& b) noexcept
     for (const float s : sums)
         sum += s;
     return sum;
+}
+
+double profileDistance(const GlyphShape& a, const GlyphShape& b) noexcept
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < a.profile.size(); ++i)
+        sum += std::abs(a.profile[i] - b.profile[i]);
+    return sum / a.profile.size();
 }
 
 } // namespace kvindo

@@ -27,13 +27,16 @@ inline constexpr int ShapeSide = 24;
 // "1" stays narrow) and centred, each cell holding the share of ink that
 // falls on it, then softened by a small blur; its values are centred and
 // scaled to unit length, so that the dot product of two shapes is their
-// correlation. Also the box's width over its height and the enclosed
-// holes, which no face changes much.
+// correlation. Also the box's width over its height and the side profiles.
 struct GlyphShape {
     std::array<float, ShapeSide * ShapeSide> cells{};
     double aspect = 0;
-    int holes = 0;
-    double holeCentreY = 0; // of the largest hole, 0 (top) to 1 (bottom); 0.5 without holes
+    double inkShare = 0; // of the box's pixels, ink
+    // How deep the paper reaches in from the left and from the right in
+    // each of ProfileBands horizontal bands, as a share of the width: the
+    // openings of a 3, 5, 6 or 9 that a heavy face's closing counters keep.
+    static constexpr int ProfileBands = 12;
+    std::array<float, 2 * ProfileBands> profile{};
     bool empty = true;
 };
 
@@ -42,6 +45,9 @@ struct GlyphShape {
 
 // The correlation of two shapes' cells, -1 to 1.
 [[nodiscard]] double shapeCorrelation(const GlyphShape& a, const GlyphShape& b) noexcept;
+
+// The mean difference of two shapes' side profiles, 0 to 1.
+[[nodiscard]] double profileDistance(const GlyphShape& a, const GlyphShape& b) noexcept;
 
 // The mask cut to the bounding box of its ink.
 [[nodiscard]] InkMask cropToInk(const InkMask& mask);

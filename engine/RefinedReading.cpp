@@ -22,8 +22,8 @@ constexpr double DigitPitchMm = 2.712;
 constexpr double FieldMarginMm = 2.0;
 
 // Below this the matcher's reading of a digit is not trusted alone and the
-// second reader is asked.
-constexpr double SureOdds = 0.97;
+// second reader is asked: where the matcher alone would give '*'.
+constexpr double SureOdds = AcceptOdds;
 
 NoteRegion widened(const NoteRegion& r)
 {

@@ -191,8 +191,9 @@ TEST(RefinedReading, WholeFlatbedPagesOfEitherOrientation)
             AnalyzeNoteRefined(page, false, nullptr, result, refined);
             EXPECT_EQ(refined.serial, scan.note.plan.serial);
             EXPECT_EQ(refined.denomination, scan.note.plan.denomination);
-            if (landscape)
+            if (landscape) {
                 EXPECT_TRUE(refined.relocated);
+            }
         }
     }
 }
@@ -220,8 +221,9 @@ TEST(RefinedReading, AnUnsureMatcherAsksAndNeverGuesses)
     EXPECT_FALSE(alone.opinionConsulted);
     EXPECT_EQ(alone.serialConfidence, 0);
     for (std::size_t k = 0; k < 7; ++k)
-        if (alone.serial[k] != '*')
+        if (alone.serial[k] != '*') {
             EXPECT_EQ(alone.serial[k], serial[k]) << k;
+        }
 
     source = scan;
     RefinedReading helped;

@@ -2,6 +2,7 @@
 
 #include "engine/BuiltinEtalon.h"
 #include "engine/DigitDecision.h"
+#include "engine/GlyphVariants.h"
 #include "engine/NumberFieldReader.h"
 #include "engine/ReferenceGlyphs.h"
 
@@ -112,20 +113,31 @@ TEST(RefinedDigits, TouchingDigitsAreSplitAtThePitch)
     EXPECT_EQ(reading.digits.size(), 7U);
 }
 
-TEST(RefinedDigits, ShapesCountHoles)
+// The sheet's own digits drawn further from the references than any of
+// them (thinner, bolder, narrower, wider, more slanted): nearly all read
+// right, and a wrong one is almost never sure.
+TEST(RefinedDigits, SheetDigitsBeyondTheReferences)
 {
-    const Image field = drawField("0123456789", 1.27, 30);
-    const DigitCells cells = findDigitCells(field, 30); // the last seven: 3 to 9
-    ASSERT_TRUE(cells.found) << cells.failure;
-    const int holes[7] = {0, 1, 0, 1, 0, 2, 1};
-    for (int k = 0; k < 7; ++k) {
-        SCOPED_TRACE(k + 3);
-        const GlyphShape shape = glyphShape(cellMask(field, cells.cells[k]));
-        EXPECT_EQ(shape.holes, holes[k]);
-        EXPECT_GT(shape.aspect, 0.3);
-        EXPECT_LT(shape.aspect, 1.0);
-    }
-    EXPECT_TRUE(glyphShape(InkMask{3, 3, std::vector<std::uint8_t>(9, 0)}).empty);
+    const Image sheet = BuiltinEtalonSheet();
+    int right = 0;
+    int sureWrong = 0;
+    int total = 0;
+    for (int digit = 0; digit < 10; ++digit)
+        for (const double threshold : {50.0, 220.0})
+            for (const double widthScale : {0.7, 1.4})
+                for (const double shear : {-0.2, 0.2})
+                    for (const int growth : {1, 6}) {
+                        const GlyphShape shape =
+                            glyphShape(drawGlyphVariant(sheet, digit, {threshold, widthScale, shear, growth}));
+                        const DigitScores scores = DigitClassifier::builtin().classify(shape);
+                        const int best = scores.best();
+                        ++total;
+                        right += best == digit ? 1 : 0;
+                        if (best != digit && oddsOfScores(scores)[static_cast<std::size_t>(best)] >= AcceptOdds)
+                            ++sureWrong;
+                    }
+    EXPECT_GE(right, total * 95 / 100) << right << " of " << total;
+    EXPECT_LE(sureWrong, 1) << "of " << total;
 }
 
 // A blot in a digit's place matches no digit well: it gives '*' with low

@@ -25,28 +25,42 @@ AnalisysResult nothingRead() { return {"#######", "#######", -1, 0, 0}; }
 
 struct Analysed {
     AnalisysResult result;
+    std::optional<RefinedReading> refined; // in runs that make it
     std::string error;
 };
 
-Analysed analyseFile(const std::filesystem::path& file, const ImageLoader& load, const NoteAnalyser& analyse)
+// What the workers run on each scan: fills the result and, in runs that
+// make it, the refined reading, which then comes in empty.
+using ScanAnalyser = std::function<void(Image& scan, AnalisysResult& result, std::optional<RefinedReading>& refined)>;
+
+Analysed analyseFile(const std::filesystem::path& file, const ImageLoader& load, const ScanAnalyser& analyse,
+                     bool refine)
 {
+    // A file that fails has the readings of nothing read, the refined one
+    // included.
+    const auto failed = [&](std::string error) {
+        return Analysed{nothingRead(), refine ? std::optional<RefinedReading>(RefinedReading{}) : std::nullopt,
+                        std::move(error)};
+    };
     Image scan;
     try {
         scan = load(file);
     } catch (const std::exception& e) {
-        return {nothingRead(), e.what()};
+        return failed(e.what());
     } catch (...) {
-        return {nothingRead(), file.string() + ": cannot read the file"};
+        return failed(file.string() + ": cannot read the file");
     }
-    AnalisysResult result{};
+    Analysed analysed;
+    if (refine)
+        analysed.refined.emplace();
     try {
-        analyse(scan, result);
+        analyse(scan, analysed.result, analysed.refined);
     } catch (const std::exception& e) {
-        return {nothingRead(), file.string() + ": analysis failed: " + e.what()};
+        return failed(file.string() + ": analysis failed: " + e.what());
     } catch (...) {
-        return {nothingRead(), file.string() + ": analysis failed"};
+        return failed(file.string() + ": analysis failed");
     }
-    return {std::move(result), {}};
+    return analysed;
 }
 
 // The analyses of a list of files, made by worker threads and handed out in
@@ -56,10 +70,10 @@ Analysed analyseFile(const std::filesystem::path& file, const ImageLoader& load,
 class OrderedAnalyses {
 public:
     OrderedAnalyses(const std::filesystem::path& folder, const std::vector<std::string>& names,
-                    const ImageLoader& load, const NoteAnalyser& analyse, std::size_t window,
+                    const ImageLoader& load, const ScanAnalyser& analyse, bool refine, std::size_t window,
                     const std::atomic<bool>* stop)
-        : m_folder(folder), m_names(names), m_load(load), m_analyse(analyse), m_window(window), m_stop(stop),
-          m_results(names.size())
+        : m_folder(folder), m_names(names), m_load(load), m_analyse(analyse), m_refine(refine), m_window(window),
+          m_stop(stop), m_results(names.size())
     {
     }
 
@@ -73,7 +87,7 @@ public:
                 const std::size_t index = nextFile();
                 if (index == m_names.size())
                     return;
-                Analysed analysed = analyseFile(m_folder / m_names[index], m_load, m_analyse);
+                Analysed analysed = analyseFile(m_folder / m_names[index], m_load, m_analyse, m_refine);
                 {
                     const std::lock_guard lock(m_mutex);
                     m_results[index] = std::move(analysed);
@@ -144,7 +158,8 @@ private:
     const std::filesystem::path& m_folder;
     const std::vector<std::string>& m_names;
     const ImageLoader& m_load;
-    const NoteAnalyser& m_analyse;
+    const ScanAnalyser& m_analyse;
+    const bool m_refine;
     const std::size_t m_window;
     const std::atomic<bool>* m_stop;
 
@@ -200,12 +215,18 @@ BatchFileResult finishFile(const std::filesystem::path& folder, const std::strin
     BatchFileResult file;
     file.name = name;
     file.result = std::move(analysed.result);
+    file.refined = std::move(analysed.refined);
     file.error = std::move(analysed.error);
     const bool read = file.error.empty();
-    if (!options.rename && read)
+    // Where the faithful stages gave up and the refined reading read the
+    // scan all the same, the faithful readings count as a failed file's, as
+    // in a run without the refined reading: not scored, never renamed.
+    const bool faithfulRead = read && !faithfulGaveUp(file);
+    if (!options.rename && faithfulRead)
         file.flags = ScoreFileName(name, file.result.Zone1Number, file.result.Zone2Number, file.result.Denomination);
-    file.marks = counts.add(file.flags);
-    if (options.rename && read) {
+    const bool serialRight = !options.rename && read && file.refined && serialMatchesName(name, file.refined->serial);
+    file.marks = counts.add(file.flags, serialRight);
+    if (options.rename && faithfulRead) {
         const RenameOutcome outcome = renameToFreeName(folder, name, newBaseName(file.result));
         if (outcome.error)
             file.renameError = (folder / name).string() + ": cannot rename: " + outcome.error.message();
@@ -215,21 +236,11 @@ BatchFileResult finishFile(const std::filesystem::path& folder, const std::strin
     return file;
 }
 
-} // namespace
-
-BatchSummary runBatch(const std::filesystem::path& folder, const std::vector<std::string>& names,
-                      const BatchOptions& options, const ImageLoader& load, const BatchProgress& progress,
-                      const std::atomic<bool>* stop)
-{
-    const NoteAnalyser analyse = [](Image& scan, AnalisysResult& result) {
-        AnalyzeNote(scan, false, nullptr, result);
-    };
-    return runBatch(analyse, folder, names, options, load, progress, stop);
-}
-
-BatchSummary runBatch(const NoteAnalyser& analyse, const std::filesystem::path& folder,
-                      const std::vector<std::string>& names, const BatchOptions& options, const ImageLoader& load,
-                      const BatchProgress& progress, const std::atomic<bool>* stop)
+// The run behind every runBatch: the workers analyse, the calling thread
+// finishes the files in list order.
+BatchSummary runAnalyses(const ScanAnalyser& analyse, bool refine, const std::filesystem::path& folder,
+                         const std::vector<std::string>& names, const BatchOptions& options, const ImageLoader& load,
+                         const BatchProgress& progress, const std::atomic<bool>* stop)
 {
     BatchSummary summary;
     if (names.empty())
@@ -237,7 +248,7 @@ BatchSummary runBatch(const NoteAnalyser& analyse, const std::filesystem::path& 
     const std::size_t jobs = workerCount(options.jobs);
     const int total = static_cast<int>(names.size());
 
-    OrderedAnalyses analyses(folder, names, load, analyse, jobs + SpareWindow, stop);
+    OrderedAnalyses analyses(folder, names, load, analyse, refine, jobs + SpareWindow, stop);
     Workers workers(analyses);
     workers.start(std::min(jobs, names.size()));
     summary.files.reserve(names.size());
@@ -250,6 +261,51 @@ BatchSummary runBatch(const NoteAnalyser& analyse, const std::filesystem::path& 
             progress(static_cast<int>(index) + 1, total, summary.files.back());
     }
     return summary;
+}
+
+} // namespace
+
+bool faithfulGaveUp(const BatchFileResult& file) noexcept
+{
+    return file.refined && !file.refined->faithfulError.empty();
+}
+
+BatchSummary runBatch(const std::filesystem::path& folder, const std::vector<std::string>& names,
+                      const BatchOptions& options, const ImageLoader& load, const BatchProgress& progress,
+                      const std::atomic<bool>* stop)
+{
+    if (options.refine) {
+        const FieldOpinion* opinion = options.opinion;
+        const RefiningAnalyser analyse = [opinion](Image& scan, AnalisysResult& result, RefinedReading& refined) {
+            AnalyzeNoteRefined(scan, false, nullptr, result, refined, opinion);
+        };
+        return runBatch(analyse, folder, names, options, load, progress, stop);
+    }
+    const NoteAnalyser analyse = [](Image& scan, AnalisysResult& result) {
+        AnalyzeNote(scan, false, nullptr, result);
+    };
+    return runBatch(analyse, folder, names, options, load, progress, stop);
+}
+
+BatchSummary runBatch(const NoteAnalyser& analyse, const std::filesystem::path& folder,
+                      const std::vector<std::string>& names, const BatchOptions& options, const ImageLoader& load,
+                      const BatchProgress& progress, const std::atomic<bool>* stop)
+{
+    const ScanAnalyser faithful = [&analyse](Image& scan, AnalisysResult& result, std::optional<RefinedReading>&) {
+        analyse(scan, result);
+    };
+    return runAnalyses(faithful, false, folder, names, options, load, progress, stop);
+}
+
+BatchSummary runBatch(const RefiningAnalyser& analyse, const std::filesystem::path& folder,
+                      const std::vector<std::string>& names, const BatchOptions& options, const ImageLoader& load,
+                      const BatchProgress& progress, const std::atomic<bool>* stop)
+{
+    const ScanAnalyser refining = [&analyse](Image& scan, AnalisysResult& result,
+                                             std::optional<RefinedReading>& refined) {
+        analyse(scan, result, *refined);
+    };
+    return runAnalyses(refining, true, folder, names, options, load, progress, stop);
 }
 
 } // namespace kvindo

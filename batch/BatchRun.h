@@ -2,7 +2,9 @@
 
 #include "batch/BatchScore.h"
 #include "engine/AnalisysResult.h"
+#include "engine/FieldOpinion.h"
 #include "engine/Image.h"
+#include "engine/RefinedReading.h"
 
 #include <atomic>
 #include <filesystem>
@@ -17,8 +19,11 @@ namespace kvindo {
 struct BatchFileResult {
     std::string name;              // as listed, UTF-8
     AnalisysResult result;         // "#######", "#######", -1 when the file failed
-    int flags = 0;                 // ScoreFileName's flags; 0 when renaming or failed
+    int flags = 0;                 // ScoreFileName's flags; 0 when renaming, failed or the faithful stages gave up
     FileMarks marks;
+    // The refined reading, in runs that make it; for a file that could not
+    // be read or analysed, that of nothing read (no front, no serial).
+    std::optional<RefinedReading> refined;
     // Why the file could not be read or analysed, naming the file: the
     // loader's message, or "<file>: analysis failed: <reason>". Empty when
     // it was read and analysed.
@@ -29,9 +34,23 @@ struct BatchFileResult {
     std::string renameError;
 };
 
+// Whether the faithful stages gave up on a file that the refined reading
+// still read (RefinedReading::faithfulError): its faithful readings are
+// those of nothing read and count as a failed file's, though the file did
+// not fail.
+[[nodiscard]] bool faithfulGaveUp(const BatchFileResult& file) noexcept;
+
 struct BatchOptions {
     bool rename = false;           // renaming mode instead of scoring
     int jobs = 0;                  // analyses at once; 0 or less: one per core
+    // The engine's run also reads each serial the refined way
+    // (AnalyzeNoteRefined) and scores it against the name; renaming is the
+    // same either way.
+    bool refine = false;
+    // The second reader the refined reading consults, shared by all workers
+    // (FieldOpinion allows calls from several threads); null: the engine's
+    // matcher alone.
+    const FieldOpinion* opinion = nullptr;
 };
 
 // Reads one scan; throws std::exception with a message naming the file and
@@ -48,17 +67,22 @@ struct BatchSummary {
 };
 
 // Runs the batch over an already listed folder: analyses the files (display
-// mode off, no statistics) on worker threads, one scan in memory per worker
-// and at most jobs + 2 files between loading and being reported, and takes their results in list order on the calling
-// thread: scores them against their names or renames them, counts, and
-// reports each to progress. The outcome is the same for any number of jobs.
-// A file that cannot be read or analysed stays in the run with the readings
-// of nothing read and its error; it is never renamed. When stop is set, no
-// further file is started; the files already started are finished and
-// reported, and the run returns them, the first files of the list.
-// Renames happen in list order on the calling thread, so a run with many
-// jobs gives the same names as a run with one. The workers are always joined
-// before the run returns or passes on an exception (from progress, say).
+// mode off, no statistics; with options.refine the refined way too) on
+// worker threads, one scan in memory per worker and at most jobs + 2 files
+// between loading and being reported, and takes their results in list order
+// on the calling thread: scores them against their names or renames them,
+// counts, and reports each to progress. The outcome is the same for any
+// number of jobs. A file that cannot be read or analysed stays in the run
+// with the readings of nothing read and its error; it is never renamed. One
+// whose faithful stages gave up while the refined reading read it
+// (faithfulGaveUp) scores and renames as such a file, its serial scored all
+// the same: the faithful marks, counts and names are those of a run without
+// the refined reading. When stop is set, no further file is started; the
+// files already started are finished and reported, and the run returns
+// them, the first files of the list. Renames happen in list order on the
+// calling thread, so a run with many jobs gives the same names as a run
+// with one. The workers are always joined before the run returns or passes
+// on an exception (from progress, say).
 [[nodiscard]] BatchSummary runBatch(const std::filesystem::path& folder, const std::vector<std::string>& names,
                                     const BatchOptions& options, const ImageLoader& load,
                                     const BatchProgress& progress = {}, const std::atomic<bool>* stop = nullptr);
@@ -68,8 +92,22 @@ struct BatchSummary {
 // statistics; tests give their own.
 using NoteAnalyser = std::function<void(Image& scan, AnalisysResult& result)>;
 
-// runBatch with another analysis in the place of AnalyzeNote.
+// runBatch with another analysis in the place of AnalyzeNote; no refined
+// reading is made, whatever options.refine says.
 [[nodiscard]] BatchSummary runBatch(const NoteAnalyser& analyse, const std::filesystem::path& folder,
+                                    const std::vector<std::string>& names, const BatchOptions& options,
+                                    const ImageLoader& load, const BatchProgress& progress = {},
+                                    const std::atomic<bool>* stop = nullptr);
+
+// An analysis that also makes the refined reading: fills both, which start
+// value-initialised. runBatch with options.refine uses AnalyzeNoteRefined
+// with options.opinion; tests give their own.
+using RefiningAnalyser = std::function<void(Image& scan, AnalisysResult& result, RefinedReading& refined)>;
+
+// runBatch with a refining analysis in the place of AnalyzeNoteRefined:
+// every file gets its refined reading, and in scoring mode its serial is
+// scored against the name (serialMatchesName), whatever options.refine says.
+[[nodiscard]] BatchSummary runBatch(const RefiningAnalyser& analyse, const std::filesystem::path& folder,
                                     const std::vector<std::string>& names, const BatchOptions& options,
                                     const ImageLoader& load, const BatchProgress& progress = {},
                                     const std::atomic<bool>* stop = nullptr);

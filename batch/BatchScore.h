@@ -3,11 +3,13 @@
 namespace kvindo {
 
 // The three marks of one file's report rows: "Да" where the reading agrees
-// with the file name, "Нет" otherwise.
+// with the file name, "Нет" otherwise; and, in runs that read serials the
+// refined way, whether the refined serial agrees (no page shows it).
 struct FileMarks {
     bool zone1 = false;
     bool zone2 = false;
     bool denomination = false;
+    bool serial = false;
 };
 
 // The totals of a run.
@@ -17,10 +19,13 @@ struct BatchCounts {
     int zone1 = 0;
     int zone2 = 0;
     int denomination = 0;
+    int serial = 0;         // right refined serials, in runs that read them
 
     // Counts one file with its ScoreFileName flags (0 in renaming mode and
-    // for a file that could not be read) and returns its marks.
-    FileMarks add(int flags) noexcept;
+    // for a file that could not be read) and whether its refined serial
+    // agrees with its name (false where none was read or scored), and
+    // returns its marks.
+    FileMarks add(int flags, bool serialRight = false) noexcept;
 
     friend bool operator==(const BatchCounts&, const BatchCounts&) = default;
 };

@@ -104,4 +104,10 @@ int ScoreFileName(std::string_view name, std::string_view Zone1, std::string_vie
     return flags;
 }
 
+bool serialMatchesName(std::string_view name, std::string_view serial)
+{
+    const std::string_view shown = serial.empty() ? std::string_view("#######") : serial;
+    return (ScoreFileName(name, shown, shown, 0) & Zone1Right) != 0;
+}
+
 } // namespace kvindo

@@ -24,4 +24,11 @@ inline constexpr int DenominationRight = 4;
 [[nodiscard]] int ScoreFileName(std::string_view name, std::string_view Zone1, std::string_view Zone2,
                                 std::int32_t Denomination);
 
+// Whether a refined serial (seven digits or '*', empty when no front was
+// read) agrees with the file name, by ScoreFileName's rule for a zone: no
+// serial stands for the engine's "#######", so a name showing the side
+// without serial numbers is right without one and a front's name only with
+// exactly its number; a name outside the template is never right.
+[[nodiscard]] bool serialMatchesName(std::string_view name, std::string_view serial);
+
 } // namespace kvindo

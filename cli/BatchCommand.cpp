@@ -10,10 +10,12 @@
 #include "cli/ProgramPath.h"
 #include "cli/ProgressBar.h"
 #include "cli/SameFile.h"
+#include "cli/SecondOpinion.h"
 #include "engine/BuiltinEtalon.h"
 #include "io/ImageFile.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -80,7 +82,7 @@ int BatchCommand::run(const CommandLine& line)
 
     const ReferenceGlyphsLoaded glyphs;
     loadImagePluginsOnThisThread();
-    const PlainBatchLines plain(names, line.rename);
+    const PlainBatchLines plain(names, line.rename, line.refine);
     std::optional<ProgressBar> bar;
     if (m_progressBar) {
         bar.emplace(m_err);
@@ -106,14 +108,18 @@ int BatchCommand::run(const CommandLine& line)
     };
     // The loader's messages name the file and the reason.
     const ImageLoader load = [](const fs::path& file) { return loadImage(file); };
-    const BatchOptions options{.rename = line.rename, .jobs = line.jobs};
+    // One second reader for all workers: it is safe to call from several
+    // threads, and loading it takes a while.
+    const std::unique_ptr<FieldOpinion> opinion = line.refine ? makeSecondOpinion() : nullptr;
+    const BatchOptions options{
+        .rename = line.rename, .jobs = line.jobs, .refine = line.refine, .opinion = opinion.get()};
     const BatchSummary summary = runBatch(line.folder, names, options, load, progress);
     if (bar)
         bar->clear();
 
     const std::optional<int> renamedCount = line.rename ? std::optional<int>(renamed) : std::nullopt;
     if (line.json)
-        writeJsonBatchTotals(m_out, summary.counts, renamedCount);
+        writeJsonBatchTotals(m_out, summary.counts, renamedCount, line.refine);
     else
         plain.writeTotals(m_out, summary.counts, renamedCount);
     m_out.flush();

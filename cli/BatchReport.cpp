@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kvindo::cli {
 
@@ -64,7 +66,8 @@ const char* jsonBool(bool value) { return value ? "true" : "false"; }
 
 } // namespace
 
-PlainBatchLines::PlainBatchLines(const std::vector<std::string>& names, bool renaming) : m_renaming(renaming)
+PlainBatchLines::PlainBatchLines(const std::vector<std::string>& names, bool renaming, bool refined)
+    : m_renaming(renaming), m_refined(refined)
 {
     for (const std::string& name : names)
         if (const std::size_t width = displayWidth(name); width <= NameColumnLimit)
@@ -82,10 +85,16 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
     padRight(line, r.Zone2Number, ZoneWidth);
     line += "  ";
     padLeft(line, std::to_string(r.Denomination), ValueWidth);
+    std::string serial;
+    if (file.refined) {
+        serial = "  serial ";
+        padRight(serial, file.refined->serial.empty() ? "none" : file.refined->serial, ZoneWidth);
+    }
     if (m_renaming) {
+        line += serial;
         if (file.renamedTo)
             line += "  -> " + *file.renamedTo;
-        else if (!failed(file))
+        else if (!failed(file) && !faithfulGaveUp(file))
             line += "  not renamed";
     } else {
         const std::array<std::pair<std::string_view, bool>, 3> marks = {
@@ -95,9 +104,13 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
             line += label;
             line += right ? " yes" : " no ";
         }
+        if (file.refined)
+            line += serial + (file.marks.serial ? " yes" : " no ");
     }
     if (failed(file))
         line += "  failed";
+    else if (faithfulGaveUp(file))
+        line += "  faithful reading gave up";
     while (line.ends_with(' '))
         line.pop_back();
     out << line << '\n';
@@ -105,10 +118,12 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
 
 void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed) const
 {
-    const std::array<std::pair<std::string_view, int>, 4> right = {{{"right in zone 1 and/or 2:", counts.zone1Or2},
-                                                                    {"right in zone 1:", counts.zone1},
-                                                                    {"right in zone 2:", counts.zone2},
-                                                                    {"right face value:", counts.denomination}}};
+    std::vector<std::pair<std::string_view, int>> right = {{"right in zone 1 and/or 2:", counts.zone1Or2},
+                                                           {"right in zone 1:", counts.zone1},
+                                                           {"right in zone 2:", counts.zone2},
+                                                           {"right face value:", counts.denomination}};
+    if (m_refined)
+        right.emplace_back("right serial (refined):", counts.serial);
     constexpr std::size_t LabelWidth = 26;
     std::string text = "\ntotals\n";
     const auto addLine = [&](std::string_view label, int count) {
@@ -139,20 +154,25 @@ void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, 
         report.error = failureReason(folder, file);
     else
         report.result = file.result;
+    report.refined = file.refined;
     out << '{';
     writeJsonMembers(out, report);
     out << ",\"zone1_right\":" << jsonBool(file.marks.zone1) << ",\"zone2_right\":" << jsonBool(file.marks.zone2)
         << ",\"denomination_right\":" << jsonBool(file.marks.denomination);
+    if (file.refined)
+        out << ",\"serial_right\":" << jsonBool(file.marks.serial);
     if (file.renamedTo)
         out << ",\"renamed_to\":" << jsonQuoted((folder / *file.renamedTo).string());
     out << "}\n";
 }
 
-void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed)
+void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed, bool refined)
 {
     out << "{\"totals\":{\"files\":" << counts.files << ",\"zone1_or_2\":" << counts.zone1Or2
         << ",\"zone1\":" << counts.zone1 << ",\"zone2\":" << counts.zone2
         << ",\"denomination\":" << counts.denomination;
+    if (refined)
+        out << ",\"serial\":" << counts.serial;
     if (renamed)
         out << ",\"renamed\":" << *renamed;
     out << "}}\n";

@@ -18,9 +18,17 @@ namespace kvindo::cli {
 // marks, or in renaming mode "-> NEWNAME" in their place; a file that failed
 // ends in "failed", one that could not be renamed in "not renamed":
 //   Note-300-1-1-1000-АБ4725318.bmp  4725318  4725318  1000  zone1 yes  zone2 yes  value yes
+// A file read the refined way also shows its serial ("none" without one)
+// and, when scoring, whether it agrees with the name:
+//   ...  value yes  serial 4725318 yes
+// in renaming mode before the new name: "...  1000  serial 4725318  -> NEWNAME".
+// A file whose faithful stages gave up while the refined reading read it
+// ends in "faithful reading gave up" (its JSON record has faithful_error).
 class PlainBatchLines {
 public:
-    PlainBatchLines(const std::vector<std::string>& names, bool renaming);
+    // refined: the run reads serials the refined way, so the totals count
+    // the right ones.
+    PlainBatchLines(const std::vector<std::string>& names, bool renaming, bool refined = false);
 
     void writeFile(std::ostream& out, const BatchFileResult& file) const;
 
@@ -32,17 +40,22 @@ public:
 private:
     std::size_t m_nameWidth = 0;
     bool m_renaming = false;
+    bool m_refined = false;
 };
 
 // One JSON object on one line: the members of `kvindo analyze --json` (file
 // is the scan's path in the folder; a file that failed has file and error
-// only), then zone1_right, zone2_right, denomination_right and, when the
-// file was renamed, renamed_to (the new path).
+// only), with those of analyze --refine when the file was read the refined
+// way, then zone1_right, zone2_right, denomination_right, serial_right
+// (refined runs only) and, when the file was renamed, renamed_to (the new
+// path).
 void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, const BatchFileResult& file);
 
 // {"totals":{"files":..,"zone1_or_2":..,"zone1":..,"zone2":..,"denomination":..}}
-// with "renamed" added in renaming mode.
-void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed);
+// with "serial" (the right refined serials) added when the run reads them
+// and "renamed" in renaming mode.
+void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed,
+                          bool refined = false);
 
 // The error output's lines about a file: "kvindo: PATH: reason" when it
 // could not be read or analysed, "kvindo: PATH: cannot rename to NEW:

@@ -18,7 +18,7 @@ enum class Command { Analyze, Batch, Scan, Help, Version };
 struct CommandLine {
     Command command = Command::Help;
     bool json = false;
-    bool refine = false;                           // --refine (analyze)
+    bool refine = false;                           // --refine (analyze, batch)
 
     // analyze
     bool display = false;                          // --display, or implied by --marked
@@ -55,7 +55,7 @@ public:
 
 // Parses the arguments after the program name:
 //   analyze [--json] [--refine] [--display] [--marked OUT] [--] IMAGE...
-//   batch [--json] [--rename] [--jobs N] [--report FILE] [--totals FILE] [--] FOLDER
+//   batch [--json] [--refine] [--rename] [--jobs N] [--report FILE] [--totals FILE] [--] FOLDER
 //   scan [--device NAME] [--resolution DPI] [--mode gray|color]
 //        [--option NAME=VALUE]... [--save FILE] [--json]
 //   scan --list [--json]

@@ -5,7 +5,7 @@ namespace kvindo::cli {
 std::string helpText()
 {
     return R"(Usage: kvindo analyze [--json] [--refine] [--display] [--marked OUT] IMAGE...
-       kvindo batch [--rename] [--jobs N] [--json] [--report FILE]
+       kvindo batch [--rename] [--jobs N] [--json] [--refine] [--report FILE]
                     [--totals FILE] FOLDER
        kvindo scan [--device NAME] [--resolution DPI] [--mode gray|color]
                    [--option NAME=VALUE]... [--save FILE] [--json]
@@ -57,6 +57,17 @@ with the name ("zone1 yes"), then the totals.
                 denomination_right (true or false), renamed_to when the
                 file was renamed; then {"totals":{"files":..,
                 "zone1_or_2":..,"zone1":..,"zone2":..,"denomination":..}}
+  --refine      also read each serial number the refined way, as analyze
+                --refine does, and score it against the name: a front's
+                serial is right when it is the name's number, a back's when
+                none is read. Each line ends in "serial NNNNNNN yes" (or
+                "serial none"), the JSON objects gain the keys of analyze
+                --refine and serial_right, the totals the right serials
+                ("serial" in JSON). A scan the faithful reading gives up
+                on but the refined one reads does not fail: its line ends
+                in "faithful reading gave up" (faithful_error in JSON) and
+                its faithful readings score as a failed file's. The pages
+                and the new names in renaming mode stay as without it
   --report FILE write the report page (every file's readings and marks,
                 then the totals) as HTML in windows-1251
   --totals FILE write the totals page as HTML in windows-1251

@@ -2,15 +2,21 @@
 // how often each field comes out right, as Markdown.
 #include "bench/accuracy/AccuracyRun.h"
 #include "bench/accuracy/AccuracyTable.h"
+#include "bench/accuracy/RefinedTable.h"
 #include "engine/BuiltinEtalon.h"
 #include "tools/notegen/CommandLine.h"
+#include "tools/notegen/FontCatalogue.h"
 #include "tools/notegen/GuiSession.h"
+#ifdef KVINDO_WITH_OCR
+#include "ocr/TesseractOpinion.h"
+#endif
 
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,18 +27,37 @@ constexpr const char* Usage =
     "usage: kvindo-accuracy [--folder DIR] [--failures] [--dump DIR] [--workers N]\n"
     "                       [--count N] [--seed S] [--dpi MIN-MAX] [--max-tilt DEG]\n"
     "                       [--back-share F] [--depths 8,24,32] [--font FILE|NAME|all]\n"
+    "                       [--canvas note|a4-portrait|a4-landscape] [--faces FILE|NAME,...]\n"
     "Generates scans as kvindo-notegen does with the same options (default: 300 scans,\n"
-    "seed 1, 150-300 dpi, tilt up to 30 degrees, a tenth backs, depths 8, 24 and 32),\n"
-    "or reads DIR with its manifest.csv, analyses each with display mode off on N\n"
-    "threads (default 2), scores it against its file name as the batch run does and\n"
-    "prints the rates as Markdown. --failures also lists every failed scan with the\n"
-    "stage it is put down to; --dump writes the mark regions and zones of every\n"
-    "failed scan into DIR as PNG files.\n";
+    "seed 1, 150-300 dpi, tilt up to 30 degrees, a tenth backs, depths 8, 24 and 32,\n"
+    "the note canvas), or reads DIR with its manifest.csv, analyses each with display\n"
+    "mode off on N threads (default 2), scores it against its file name as the batch\n"
+    "run does and prints the rates as Markdown; then reads each the refined way, with\n"
+    "the matcher alone and with the second reader (Tesseract, where built and its data\n"
+    "installed), and prints those rates and the added cost beside the faithful ones,\n"
+    "by face, resolution, tilt, face value and canvas. --faces generates the set once\n"
+    "per face given (repeated or a comma list), the same notes in each, for a table\n"
+    "over faces. --failures also lists every failed scan with the stage it is put\n"
+    "down to; --dump writes the mark regions and zones of every failed scan into DIR\n"
+    "as PNG files.\n";
 
 struct Command {
     kvindo::accuracy::RunOptions run;
     bool failures = false;
+    std::vector<std::filesystem::path> faces; // --faces: one set per face
 };
+
+std::vector<std::string> splitList(const std::string& text)
+{
+    std::vector<std::string> items;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            return items;
+        start = comma + 1;
+    }
+}
 
 Command parseCommand(const std::vector<std::string>& args)
 {
@@ -53,6 +78,9 @@ Command parseCommand(const std::vector<std::string>& args)
             command.run.dumpDir = value();
         } else if (arg == "--failures") {
             command.failures = true;
+        } else if (arg == "--faces") {
+            for (const std::string& face : splitList(value()))
+                command.faces.push_back(kvindo::notegen::resolveFont(face));
         } else if (arg == "--workers") {
             const std::string& v = value();
             int workers = 0;
@@ -71,6 +99,10 @@ Command parseCommand(const std::vector<std::string>& args)
     }
     command.run.generator = kvindo::notegen::parseNoteGenArguments(generatorArgs).options;
     command.run.generator.jobs = command.run.workers;
+    if (!command.faces.empty() && !command.run.generator.fonts.empty())
+        throw std::invalid_argument("--faces and --font do not go together: --faces names every face");
+    if (!command.faces.empty() && !command.run.folder.empty())
+        throw std::invalid_argument("--faces generates its sets; it does not go with --folder");
     return command;
 }
 
@@ -85,8 +117,50 @@ void printSet(std::ostream& out, const Command& command)
         << " dpi, tilt up to " << g.maxTilt << "°, back share " << g.backShare << ", depths";
     for (std::size_t i = 0; i < g.depths.size(); ++i)
         out << (i ? "," : " ") << g.depths[i];
+    out << ", canvas";
+    for (std::size_t i = 0; i < g.canvases.size(); ++i)
+        out << (i ? "," : " ") << kvindo::notegen::canvasName(g.canvases[i]);
+    if (!command.faces.empty()) {
+        out << ", once per face:";
+        for (const auto& face : command.faces)
+            out << ' ' << face.stem().string();
+        out << " (`--font FACE` each).\n\n";
+        return;
+    }
     out << ", fonts: " << (g.fonts.empty() ? std::string("the glyph sheet's") : std::to_string(g.fonts.size()))
         << ". Same scans as `kvindo-notegen OUT` with these options.\n\n";
+}
+
+// The second reader for the refined reading, or null with the reason it is
+// missing.
+std::unique_ptr<kvindo::FieldOpinion> makeOpinion(std::string& missing)
+{
+#ifdef KVINDO_WITH_OCR
+    auto opinion = std::make_unique<kvindo::ocr::TesseractOpinion>();
+    if (opinion->available())
+        return opinion;
+    missing = "Tesseract's data for English is not installed";
+    return nullptr;
+#else
+    missing = "this kvindo-accuracy was built without the ocr layer (Tesseract's development files)";
+    return nullptr;
+#endif
+}
+
+// The outcomes of the run, one set per face with --faces.
+std::vector<kvindo::accuracy::NoteOutcome> runAll(const Command& command)
+{
+    if (command.faces.empty())
+        return kvindo::accuracy::runAccuracy(command.run, std::cerr);
+    std::vector<kvindo::accuracy::NoteOutcome> all;
+    for (const auto& face : command.faces) {
+        std::cerr << face.stem().string() << ":\n";
+        kvindo::accuracy::RunOptions run = command.run;
+        run.generator.fonts = {face};
+        auto outcomes = kvindo::accuracy::runAccuracy(run, std::cerr);
+        all.insert(all.end(), std::make_move_iterator(outcomes.begin()), std::make_move_iterator(outcomes.end()));
+    }
+    return all;
 }
 
 } // namespace
@@ -109,11 +183,15 @@ int main(int argc, char** argv)
     try {
         const kvindo::notegen::GuiSession session;
         kvindo::LoadReferenceGlyphs();
+        std::string opinionMissing;
+        const std::unique_ptr<kvindo::FieldOpinion> opinion = makeOpinion(opinionMissing);
+        command.run.opinion = opinion.get();
         const auto start = std::chrono::steady_clock::now();
-        const auto outcomes = kvindo::accuracy::runAccuracy(command.run, std::cerr);
+        const auto outcomes = runAll(command);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         printSet(std::cout, command);
         kvindo::accuracy::printRates(std::cout, outcomes);
+        kvindo::accuracy::printRefinedRates(std::cout, outcomes, opinionMissing);
         if (command.failures)
             kvindo::accuracy::printFailures(std::cout, outcomes);
         std::fprintf(stderr, "%zu scans in %.1f s\n", outcomes.size(), took.count());

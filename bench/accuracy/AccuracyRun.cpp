@@ -2,6 +2,7 @@
 
 #include "batch/NoteFileName.h"
 #include "engine/AnalyzeNote.h"
+#include "engine/RefinedReading.h"
 #include "engine/ReferenceGlyphs.h"
 #include "io/ImageFile.h"
 #include "tools/notegen/NoteGenerator.h"
@@ -9,8 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -48,18 +51,45 @@ void dumpImages(const std::filesystem::path& dir, const std::string& file, const
             saveImage(*image, dir / (stem + suffix));
 }
 
-NoteOutcome analyse(Scan& scan, const ReferenceGlyphs& glyphs, const SingleDigitGlyphs& single,
-                    const std::filesystem::path& dumpDir)
+double secondsSince(std::chrono::steady_clock::time_point start)
 {
-    NoteOutcome outcome;
-    outcome.row = scan.row;
-    outcome.storage = storageOf(scan.image);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TimedRefinedReading readRefined(Image& scan, const FieldOpinion* opinion)
+{
+    TimedRefinedReading timed;
+    const auto start = std::chrono::steady_clock::now();
     try {
-        AnalyzeNote(scan.image, false, nullptr, outcome.result);
+        AnalyzeNoteRefined(scan, false, nullptr, timed.faithful, timed.reading, opinion);
+    } catch (const std::exception& e) {
+        timed.reading = RefinedReading{};
+        timed.error = e.what();
+    }
+    timed.seconds = secondsSince(start);
+    return timed;
+}
+
+void readFaithfully(Image& scan, NoteOutcome& outcome)
+{
+    outcome.result = AnalisysResult{};
+    outcome.error.clear();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        AnalyzeNote(scan, false, nullptr, outcome.result);
     } catch (const std::exception& e) {
         outcome.error = e.what();
-        return outcome;
     }
+    outcome.faithfulSeconds = secondsSince(start);
+}
+
+// The faithful readings scored against the name and the manifest, and
+// diagnosed when a field is wrong.
+void scoreFaithfulReading(const Scan& scan, NoteOutcome& outcome, const ReferenceGlyphs& glyphs,
+                          const SingleDigitGlyphs& single, const std::filesystem::path& dumpDir)
+{
+    if (!outcome.error.empty())
+        return;
     outcome.flags = ScoreFileName(scan.row.file, outcome.result.Zone1Number, outcome.result.Zone2Number,
                                   outcome.result.Denomination);
     const int expectedUpsideDown = scan.row.front && !scan.row.upright ? 1 : 0;
@@ -71,6 +101,34 @@ NoteOutcome analyse(Scan& scan, const ReferenceGlyphs& glyphs, const SingleDigit
         if (!dumpDir.empty())
             dumpImages(dumpDir, scan.row.file, images);
     }
+}
+
+// Reads the scan the faithful way and the refined ways, timing each; then
+// scores the faithful readings. The analyses take turns at going first from
+// scan to scan (index), so that none always finds the scan in the cache,
+// and a worker's first scan is read once untimed before (warmUp), so that
+// no analysis pays alone for what the engine prepares on first use.
+NoteOutcome analyse(Scan& scan, const ReferenceGlyphs& glyphs, const SingleDigitGlyphs& single,
+                    const RunOptions& options, std::size_t index, bool warmUp)
+{
+    NoteOutcome outcome;
+    outcome.row = scan.row;
+    outcome.storage = storageOf(scan.image);
+    // Display mode off leaves the scan as it was, so all of them read the
+    // same pixels.
+    const std::function<void()> analyses[] = {
+        [&] { readFaithfully(scan.image, outcome); },
+        [&] { outcome.matcherAlone = readRefined(scan.image, nullptr); },
+        [&] {
+            if (options.opinion != nullptr)
+                outcome.withOpinion = readRefined(scan.image, options.opinion);
+        },
+    };
+    constexpr std::size_t Count = std::size(analyses);
+    for (int pass = warmUp ? 0 : 1; pass < 2; ++pass)
+        for (std::size_t k = 0; k < Count; ++k)
+            analyses[(index + k) % Count]();
+    scoreFaithfulReading(scan, outcome, glyphs, single, options.dumpDir);
     return outcome;
 }
 
@@ -124,13 +182,13 @@ std::vector<NoteOutcome> runAccuracy(const RunOptions& options, std::ostream& pr
     std::exception_ptr failure;
     std::mutex mutex;
     auto worker = [&] {
-        for (;;) {
+        for (bool warmUp = true;; warmUp = false) {
             const std::size_t i = next.fetch_add(1);
             if (i >= count || failed.load())
                 return;
             try {
                 Scan scan = scanAt(i);
-                outcomes[i] = analyse(scan, *glyphs, single, options.dumpDir);
+                outcomes[i] = analyse(scan, *glyphs, single, options, i, warmUp);
             } catch (...) {
                 // A scan that cannot be made or read stops the run: the
                 // rates would be of another set.

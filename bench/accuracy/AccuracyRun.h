@@ -2,6 +2,8 @@
 
 #include "bench/accuracy/NoteDiagnosis.h"
 #include "engine/AnalisysResult.h"
+#include "engine/FieldOpinion.h"
+#include "engine/RefinedReading.h"
 #include "tools/notegen/Manifest.h"
 #include "tools/notegen/NotePlan.h"
 
@@ -25,6 +27,19 @@ struct RunOptions {
     // When given, the mark regions and zones of every failed scan are
     // written here as PNG files, named after the scan.
     std::filesystem::path dumpDir;
+    // The second reader the refined reading consults (shared by the
+    // workers); null: the refined reading is made with the matcher alone
+    // only.
+    const FieldOpinion* opinion = nullptr;
+};
+
+// One refined analysis of a scan (AnalyzeNoteRefined, display off) and how
+// long it took, on a monotonic clock.
+struct TimedRefinedReading {
+    RefinedReading reading;
+    AnalisysResult faithful;   // the faithful readings it gave beside the refined one
+    double seconds = 0;
+    std::string error;         // it threw this (the reading then reads nothing)
 };
 
 // One analysed scan and how its readings score.
@@ -36,6 +51,11 @@ struct NoteOutcome {
     bool orientationRight = false;
     std::string error;          // the analysis threw this
     std::optional<NoteDiagnosis> diagnosis; // for failed scans
+    double faithfulSeconds = 0; // AnalyzeNote, display off, on a monotonic clock
+    // The refined reading with the engine's matcher alone, and with the
+    // second reader when there is one.
+    std::optional<TimedRefinedReading> matcherAlone;
+    std::optional<TimedRefinedReading> withOpinion;
 
     [[nodiscard]] bool zone1Right() const noexcept;
     [[nodiscard]] bool zone2Right() const noexcept;
@@ -45,7 +65,9 @@ struct NoteOutcome {
 
 // Generates (or reads) every scan, analyses it with display mode off,
 // scores it against its file name and its orientation against the
-// manifest, and diagnoses each scan with a wrong field. Needs the reference
+// manifest, and diagnoses each scan with a wrong field; then reads it the
+// refined way with the matcher alone and, given a second reader, with it,
+// timing each analysis. Needs the reference
 // glyphs loaded and, when generating, a GuiSession on the calling thread.
 // Outcomes come in manifest order. Progress lines go to progress.
 [[nodiscard]] std::vector<NoteOutcome> runAccuracy(const RunOptions& options, std::ostream& progress);

@@ -64,7 +64,7 @@ Image loadText(const fs::path& file)
 void analyseText(Image& scan, AnalisysResult& result)
 {
     const std::string text(reinterpret_cast<const char*>(scan.row(0)), static_cast<std::size_t>(scan.width()));
-    if (text == "no note")
+    if (text == "no note" || text.starts_with("gave up "))
         throw EngineError(DivisionByZeroMessage);
     std::istringstream in(text);
     int upsideDown = 0;
@@ -73,6 +73,28 @@ void analyseText(Image& scan, AnalisysResult& result)
         >> delayMs;
     result.UpsideDown = static_cast<std::uint8_t>(upsideDown);
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+}
+
+// The refined analysis of the fake scans: the faithful readings as above,
+// and the tag as the refined serial ("-": none, no front). On "gave up
+// SERIAL" the faithful stages give up (analyseText throws) and the refined
+// reading reads SERIAL all the same, as AnalyzeNoteRefined does.
+void refineText(Image& scan, AnalisysResult& result, RefinedReading& refined)
+{
+    const std::string text(reinterpret_cast<const char*>(scan.row(0)), static_cast<std::size_t>(scan.width()));
+    std::string serial;
+    if (text.starts_with("gave up ")) {
+        result = {"#######", "#######", -1, 0, 0};
+        refined.faithfulError = DivisionByZeroMessage;
+        serial = text.substr(8);
+    } else {
+        analyseText(scan, result);
+        std::istringstream in(text);
+        for (int k = 0; k < 7; ++k)
+            in >> serial;
+    }
+    refined.front = serial != "-";
+    refined.serial = refined.front ? serial : "";
 }
 
 // Everything a run gives, one line per file, for comparisons.
@@ -331,6 +353,87 @@ TEST_F(BatchRunTest, AnExceptionFromProgressEndsTheRunAfterTheWorkersStop)
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(loads, loadsAtReturn);
     EXPECT_LE(loadsAtReturn, 1 + (4 + 2));
+}
+
+TEST_F(BatchRunTest, TheRefinedSerialIsScoredBesideTheFaithfulReadings)
+{
+    // name, refined serial ("-": none), whether it agrees with the name
+    const struct {
+        std::string name;
+        std::string text;
+        bool serialRight;
+    } files[] = {
+        {"Note-300-1-1-0100-АБ1111111.bmp", reading("1111111", "1111111", 100, 0, 300, 6, "1111111"), true},
+        {"Note-300-1-1-0100-АБ2222222.bmp", reading("2222222", "2222222", 100, 0, 300, 0, "22*2222"), false},
+        {"Note-300-1-1-0100-АБ3333333.bmp", reading("3333333", "#######", 100, 0, 300, 4, "-"), false},
+        {"Note-300-0-1-0100-АБ1234567.bmp", reading("#######", "#######", -1, 0, 300, 0, "-"), true},
+        {"Note-300-0-1-0100-АБ7654321.bmp", reading("#######", "#######", -1, 0, 300, 2, "7654321"), false},
+        // A back that cannot be analysed has nothing read, and is not right
+        // for it.
+        {"Note-300-0-1-0100-АБ0000000.bmp", "no note", false},
+        // One the refined reading still reads: its serial is scored, its
+        // faithful readings count as a failed file's.
+        {"Note-300-0-1-0100-АБ5555555.bmp", "gave up -", true},
+        {"Note-300-1-1-0100-АБ6666666.bmp", "gave up 6666666", true},
+        {"scan01.bmp", reading("1111111", "1111111", 100, 0, 300, 0, "1111111"), false},
+        {"scan02.bmp", "unreadable", false},
+    };
+    const auto writeFolder = [&] {
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_folder))
+            fs::remove_all(entry.path());
+        for (const auto& f : files)
+            write(f.name, f.text);
+    };
+    writeFolder();
+    const std::vector<std::string> names = listBatchFiles(m_folder);
+    const BatchSummary faithful = run(names, {false, 3});
+    const BatchSummary refined = runBatch(refineText, m_folder, names, {false, 3}, loadText);
+    // The faithful readings, marks and counts are those of a run without the
+    // refined reading; the files the faithful stages gave up on have no
+    // error there.
+    const auto faithfulPart = [](const BatchSummary& summary) {
+        std::ostringstream text;
+        for (const BatchFileResult& f : summary.files)
+            text << f.name << ' ' << f.result.Zone1Number << ' ' << f.result.Zone2Number << ' '
+                 << f.result.Denomination << ' ' << f.flags << ' ' << f.marks.zone1 << f.marks.zone2
+                 << f.marks.denomination << ' ' << (f.error.empty() && !faithfulGaveUp(f)) << '\n';
+        const BatchCounts& c = summary.counts;
+        text << c.files << ' ' << c.zone1Or2 << ' ' << c.zone1 << ' ' << c.zone2 << ' ' << c.denomination;
+        return text.str();
+    };
+    EXPECT_EQ(faithfulPart(refined), faithfulPart(faithful));
+    ASSERT_EQ(refined.files.size(), std::size(files));
+    for (const BatchFileResult& f : refined.files) {
+        SCOPED_TRACE(f.name);
+        const auto expected
+            = std::find_if(std::begin(files), std::end(files), [&](const auto& e) { return e.name == f.name; });
+        ASSERT_NE(expected, std::end(files));
+        ASSERT_TRUE(f.refined.has_value());
+        EXPECT_EQ(f.marks.serial, expected->serialRight);
+        if (!f.error.empty()) {
+            EXPECT_EQ(f.refined->serial, "");
+        }
+        EXPECT_EQ(faithfulGaveUp(f), expected->text.starts_with("gave up"));
+        EXPECT_EQ(f.error.empty(), expected->text != "no note" && expected->text != "unreadable") << f.error;
+    }
+    for (const BatchFileResult& f : faithful.files)
+        EXPECT_FALSE(f.refined.has_value()) << f.name;
+    EXPECT_EQ(refined.counts.serial, 4);
+    EXPECT_EQ(faithful.counts.serial, 0);
+    // The engine's run refines when asked to.
+    EXPECT_FALSE(runBatch(m_folder, {"scan02.bmp"}, {false, 1}, loadText).files.at(0).refined.has_value());
+    EXPECT_TRUE(runBatch(m_folder, {"scan02.bmp"}, {.refine = true}, loadText).files.at(0).refined.has_value());
+
+    // Renaming goes by the faithful readings alone and scores nothing.
+    std::vector<std::vector<std::string>> renamedFolders;
+    for (const bool refine : {false, true}) {
+        writeFolder();
+        const BatchSummary renaming = refine ? runBatch(refineText, m_folder, names, {true, 2}, loadText)
+                                             : run(names, {true, 2});
+        EXPECT_EQ(renaming.counts, (BatchCounts{.files = static_cast<int>(std::size(files))}));
+        renamedFolders.push_back(listBatchFiles(m_folder));
+    }
+    EXPECT_EQ(renamedFolders[0], renamedFolders[1]);
 }
 
 TEST_F(BatchRunTest, AnEmptyListRunsNothing)

@@ -94,5 +94,35 @@ TEST(ScoreFileName, IgnoresDpiOrientationAndSeries)
     }
 }
 
+// A refined serial is scored as a zone is: no serial stands for nothing
+// read, which is right on a back's name only.
+TEST(SerialMatchesName, ScoresTheSerialAsAZoneIsScored)
+{
+    const struct {
+        const char* what;
+        std::string name;
+        std::string serial;
+        bool right;
+    } cases[] = {
+        {"front, the name's number", "Note-300-1-1-0100-АБ1234567.bmp", "1234567", true},
+        {"front, another number", "Note-300-1-1-0100-АБ1234567.bmp", "1234568", false},
+        {"front, an unsure digit", "Note-300-1-1-0100-АБ1234567.bmp", "12*4567", false},
+        {"front, no serial", "Note-300-1-1-0100-АБ1234567.bmp", "", false},
+        {"back, no serial", "Note-300-0-1-0100-АБ1234567.bmp", "", true},
+        {"back, the coded number read", "Note-300-0-1-0100-АБ1234567.bmp", "1234567", false},
+        {"back, any serial", "Note-300-0-1-0100-АБ1234567.bmp", "*******", false},
+        // A renamed scan that read nothing codes "#######" as its number.
+        {"renamed after nothing read", "Note-300-1-1-0100-ХХ#######.bmp", "", true},
+        {"front cut short, no serial", "Note-300-1-1-0100", "", false},
+        {"another name, no serial", "scan0001.bmp", "", false},
+        {"another name, a serial", "scan0001.bmp", "1234567", false},
+        {"letters in the face value", "Note-300-1-1-01x0-АБ1234567.bmp", "1234567", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.name);
+        EXPECT_EQ(serialMatchesName(c.name, c.serial), c.right);
+    }
+}
+
 } // namespace
 } // namespace kvindo

@@ -65,6 +65,87 @@ TEST(BatchReport, AFailedRenameIsShownOnBothStreams)
                           "\"denomination_right\":false,\"renamed_to\":\"scans/Note-300-1-0-1000-ХХ4725318.bmp\"}\n");
 }
 
+// A file read the refined way: its serial ("none" without one) and whether
+// it agrees, in the plain line, the JSON record and the totals.
+TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
+{
+    const std::string front = "Note-300-1-1-1000-АБ4725318.bmp";
+    RefinedReading refined;
+    refined.front = true;
+    refined.serial = "4725318";
+    refined.serialConfidence = 0.9876;
+    refined.zone1.number = "4725318";
+    refined.zone2.number = "47253*8";
+    BatchFileResult read = readFile(front, {true, false, true, true});
+    read.refined = refined;
+    BatchFileResult none = readFile("a.bmp", {});
+    none.refined = RefinedReading{};
+    BatchFileResult failed;
+    failed.name = "bad.bmp";
+    failed.result = {"#######", "#######", -1, 0, 0};
+    failed.error = "scans/bad.bmp: not an image";
+    failed.refined = RefinedReading{};
+
+    const PlainBatchLines lines({front, "a.bmp"}, false, true);
+    const std::string pad(26, ' ');
+    EXPECT_EQ(plainLine(lines, read),
+              front + "  4725318  47253*8  1000  zone1 yes  zone2 no   value yes  serial 4725318 yes\n");
+    EXPECT_EQ(plainLine(lines, none),
+              "a.bmp" + pad + "  4725318  47253*8  1000  zone1 no   zone2 no   value no   serial none    no\n");
+    EXPECT_EQ(plainLine(lines, failed), "bad.bmp" + std::string(24, ' ')
+                                            + "  #######  #######    -1  zone1 no   zone2 no   value no   serial none    no"
+                                              "   failed\n");
+    // The faithful stages gave up on a scan the refined reading read.
+    BatchFileResult gaveUp = readFile(front, {false, false, false, true});
+    gaveUp.result = {"#######", "#######", -1, 0, 0};
+    gaveUp.refined = refined;
+    gaveUp.refined->faithfulError = "Division by zero";
+    EXPECT_EQ(plainLine(lines, gaveUp), front + "  #######  #######    -1  zone1 no   zone2 no   value no   serial 4725318 "
+                                                "yes  faithful reading gave up\n");
+    EXPECT_EQ(plainLine(PlainBatchLines({front}, true, true), gaveUp),
+              front + "  #######  #######    -1  serial 4725318  faithful reading gave up\n");
+    std::ostringstream gaveUpJson;
+    writeJsonBatchFile(gaveUpJson, "scans", gaveUp);
+    EXPECT_TRUE(gaveUpJson.str().ends_with(",\"faithful_error\":\"Division by zero\",\"zone1_right\":false,"
+                                           "\"zone2_right\":false,\"denomination_right\":false,\"serial_right\":true}\n"))
+        << gaveUpJson.str();
+
+    read.renamedTo = "Note-300-1-0-1000-ХХ4725318.bmp";
+    EXPECT_EQ(plainLine(PlainBatchLines({front}, true, true), read),
+              front + "  4725318  47253*8  1000  serial 4725318  -> Note-300-1-0-1000-ХХ4725318.bmp\n");
+    read.renamedTo.reset();
+
+    std::ostringstream json;
+    writeJsonBatchFile(json, "scans", read);
+    writeJsonBatchFile(json, "scans", none);
+    writeJsonBatchFile(json, "scans", failed);
+    EXPECT_EQ(json.str(),
+              "{\"file\":\"scans/" + front + "\",\"zone1\":\"4725318\",\"zone2\":\"47253*8\",\"denomination\":1000,"
+              "\"upside_down\":1,\"resolution\":300,\"serial\":\"4725318\",\"serial_confidence\":0.988,"
+              "\"zone1_refined\":\"4725318\",\"zone2_refined\":\"47253*8\",\"zone1_right\":true,\"zone2_right\":false,"
+              "\"denomination_right\":true,\"serial_right\":true}\n"
+              "{\"file\":\"scans/a.bmp\",\"zone1\":\"4725318\",\"zone2\":\"47253*8\",\"denomination\":1000,"
+              "\"upside_down\":1,\"resolution\":300,\"serial\":null,\"serial_confidence\":0,"
+              "\"zone1_refined\":null,\"zone2_refined\":null,\"zone1_right\":false,\"zone2_right\":false,"
+              "\"denomination_right\":false,\"serial_right\":false}\n"
+              "{\"file\":\"scans/bad.bmp\",\"error\":\"not an image\",\"zone1_right\":false,\"zone2_right\":false,"
+              "\"denomination_right\":false,\"serial_right\":false}\n");
+
+    const BatchCounts counts{.files = 3, .zone1Or2 = 1, .zone1 = 1, .zone2 = 0, .denomination = 1, .serial = 1};
+    std::ostringstream totals;
+    lines.writeTotals(totals, counts, std::nullopt);
+    writeJsonBatchTotals(totals, counts, std::nullopt, true);
+    EXPECT_EQ(totals.str(), "\ntotals\n"
+                            "  files:                    3\n"
+                            "  right in zone 1 and/or 2: 1  (33.3 %)\n"
+                            "  right in zone 1:          1  (33.3 %)\n"
+                            "  right in zone 2:          0  (0.0 %)\n"
+                            "  right face value:         1  (33.3 %)\n"
+                            "  right serial (refined):   1  (33.3 %)\n"
+                            "{\"totals\":{\"files\":3,\"zone1_or_2\":1,\"zone1\":1,\"zone2\":0,\"denomination\":1,"
+                            "\"serial\":1}}\n");
+}
+
 TEST(BatchReport, TheFailureReasonDropsTheFileNameOnce)
 {
     const std::pair<std::string, std::string> cases[] = {

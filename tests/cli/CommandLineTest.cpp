@@ -58,6 +58,7 @@ struct BatchCase {
     int jobs = 0;
     std::optional<std::string> report = {};
     std::optional<std::string> totals = {};
+    bool refine = false;
 };
 
 TEST(ParseCommandLine, AcceptsTheBatchForms)
@@ -68,6 +69,8 @@ TEST(ParseCommandLine, AcceptsTheBatchForms)
         {{"batch", "--jobs", "2", "scans"}, "scans", false, false, 2},
         {{"batch", "scans", "--jobs=256"}, "scans", false, false, 256},
         {{"batch", "--report", "r.html", "--totals=t.html", "scans"}, "scans", false, false, 0, "r.html", "t.html"},
+        {{"batch", "--refine", "scans", "--json"}, "scans", true, false, 0, {}, {}, true},
+        {{"batch", "--rename", "--refine", "--jobs=2", "scans"}, "scans", false, true, 2, {}, {}, true},
         // The folder may look like an option after "--".
         {{"batch", "--jobs=1", "--", "--rename"}, "--rename", false, false, 1},
     };
@@ -81,6 +84,7 @@ TEST(ParseCommandLine, AcceptsTheBatchForms)
         EXPECT_EQ(line.jobs, c.jobs);
         EXPECT_EQ(line.report.value_or("").string(), c.report.value_or(""));
         EXPECT_EQ(line.totals.value_or("").string(), c.totals.value_or(""));
+        EXPECT_EQ(line.refine, c.refine);
         EXPECT_TRUE(line.images.empty());
     }
     EXPECT_EQ(parseCommandLine(std::vector<std::string>{"batch", "-h", "--jobs=x"}).command, Command::Help);

@@ -80,5 +80,63 @@ TEST(BatchOnGeneratedNotes, CountsAgreeWithAnalyzeScoredAgainstTheNames)
 #endif
 }
 
+// batch --refine on a back and fronts in a face other than the glyph
+// sheet's: each record has the refined members analyze --refine gives for
+// the file and whether the serial agrees with the name, the totals count
+// the right ones, and without --refine nothing of it shows.
+TEST(BatchOnGeneratedNotes, RefineScoresTheSerialAnalyzeRefineReads)
+{
+#ifndef KVINDO_NOTEGEN
+    GTEST_SKIP() << "kvindo-notegen is not built";
+#else
+    const test::TempDir dir;
+    const std::string generate = std::string("QT_QPA_PLATFORM=offscreen '") + KVINDO_NOTEGEN + "' '"
+        + dir.path().string() + "' --count 3 --seed 11 --back-share 0.5 --jobs 1 --font DejaVuSerif-Bold > /dev/null";
+    ASSERT_EQ(std::system(generate.c_str()), 0) << generate;
+    std::vector<std::string> analyzeArgs = {"analyze", "--refine", "--json"};
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().extension() == ".bmp")
+            analyzeArgs.push_back(entry.path().string());
+    ASSERT_EQ(analyzeArgs.size(), 6u);
+    const test::Outcome analyze = test::runKvindo(analyzeArgs);
+    ASSERT_EQ(analyze.status, 0) << analyze.err;
+    std::map<std::string, QJsonObject> analyzed;
+    for (const QJsonObject& o : test::jsonLines(analyze.out))
+        analyzed[name(o)] = o;
+
+    const test::Outcome batch = test::runKvindo({"batch", "--refine", "--json", "--jobs", "2", dir.path().string()});
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    const std::vector<QJsonObject> objects = test::jsonLines(batch.out);
+    ASSERT_EQ(objects.size(), 4u);
+    int right = 0;
+    int backs = 0;
+    for (std::size_t i = 0; i + 1 < objects.size(); ++i) {
+        const QJsonObject& o = objects[i];
+        SCOPED_TRACE(name(o));
+        ASSERT_TRUE(analyzed.contains(name(o)));
+        for (const char* key : {"serial", "serial_confidence", "zone1_refined", "zone2_refined"})
+            EXPECT_EQ(o[key], analyzed[name(o)][key]) << key;
+        const std::string serial = o["serial"].isNull() ? "" : o["serial"].toString().toStdString();
+        ASSERT_TRUE(o["serial_right"].isBool());
+        EXPECT_EQ(o["serial_right"].toBool(), serialMatchesName(name(o), serial));
+        // The refined reading reads these notes right: the front's number,
+        // no serial on the back.
+        EXPECT_TRUE(o["serial_right"].toBool());
+        right += o["serial_right"].toBool() ? 1 : 0;
+        backs += o["serial"].isNull() ? 1 : 0;
+    }
+    EXPECT_GE(backs, 1);
+    EXPECT_EQ(objects.back()["totals"].toObject()["serial"].toInt(), right);
+
+    const test::Outcome plain = test::runKvindo({"batch", "--refine", dir.path().string()});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(test::contains(plain.out, "  serial none    yes\n")) << plain.out;
+    EXPECT_TRUE(test::contains(plain.out, "\n  right serial (refined):   " + std::to_string(right) + "  (")) << plain.out;
+
+    const test::Outcome faithful = test::runKvindo({"batch", "--json", dir.path().string()});
+    EXPECT_FALSE(test::contains(faithful.out, "serial")) << faithful.out;
+#endif
+}
+
 } // namespace
 } // namespace kvindo::cli

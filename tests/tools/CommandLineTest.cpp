@@ -13,7 +13,8 @@ TEST(CommandLineTest, ReadsEveryOption)
 {
     const auto o = parse({"out", "--count", "24", "--seed", "7", "--dpi", "160-250", "--max-tilt", "12.5",
                           "--back-share", "0.25", "--depths", "8,32", "--font", "C059-Bold,P052-Bold",
-                          "--contact-sheet", "sheet.png", "--jobs", "3"});
+                          "--canvas", "a4-landscape,note", "--canvas", "a4-portrait", "--contact-sheet", "sheet.png",
+                          "--jobs", "3"});
     EXPECT_EQ(o.outDir, "out");
     EXPECT_EQ(o.count, 24);
     EXPECT_EQ(o.seed, 7u);
@@ -24,6 +25,7 @@ TEST(CommandLineTest, ReadsEveryOption)
     EXPECT_EQ(o.depths, (std::vector<int>{8, 32}));
     ASSERT_EQ(o.fonts.size(), 2u);
     EXPECT_EQ(o.fonts[0].stem(), "C059-Bold");
+    EXPECT_EQ(o.canvases, (std::vector<Canvas>{Canvas::A4Landscape, Canvas::Note, Canvas::A4Portrait}));
     EXPECT_EQ(o.contactSheet, "sheet.png");
     EXPECT_EQ(o.jobs, 3);
 }
@@ -36,6 +38,8 @@ TEST(CommandLineTest, DefaultsAndShortForms)
     EXPECT_EQ(o.dpiMin, 200);
     EXPECT_EQ(o.dpiMax, 200);
     EXPECT_EQ(o.fonts, boldSerifFonts());
+    EXPECT_EQ(o.canvases, std::vector<Canvas>{Canvas::Note});
+    EXPECT_EQ(parse({"out", "--font", "NimbusRoman-Bold,URWBookman-Demi"}).fonts, moreBoldSerifFonts());
     EXPECT_TRUE(parseNoteGenArguments({"--help"}).help);
 }
 
@@ -49,6 +53,8 @@ TEST(CommandLineTest, ExplainsBadArguments)
         {"out", "--dpi", "150-"},             // half a range
         {"out", "--depths", "8,16"},          // unsupported depth
         {"out", "--font", "NoSuchFont"},      // unknown font
+        {"out", "--canvas", "a5"},            // unknown canvas
+        {"out", "--canvas", "note,"},         // empty canvas name
         {"out", "--colour"},                  // unknown option
         {"out", "again"},                     // two folders
     };

@@ -93,6 +93,26 @@ TEST(NotePlanTest, SameSeedSamePlanOtherSeedOtherPlan)
     EXPECT_NE(na, nc);
 }
 
+// The canvases come in turn and draw nothing: the notes stay those of a set
+// on the note canvas.
+TEST(NotePlanTest, CanvasesComeInTurnAndLeaveTheNotesAsTheyWere)
+{
+    const auto plain = planNotes(options(9, 4), OneFont);
+    GeneratorOptions o = options(9, 4);
+    o.canvases = {Canvas::A4Landscape, Canvas::Note, Canvas::A4Portrait};
+    const auto paged = planNotes(o, OneFont);
+    ASSERT_EQ(paged.size(), plain.size());
+    for (std::size_t i = 0; i < paged.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(plain[i].canvas, Canvas::Note);
+        EXPECT_EQ(paged[i].canvas, o.canvases[i % 3]);
+        EXPECT_EQ(formatNoteFileName(nameOf(paged[i])), formatNoteFileName(nameOf(plain[i])));
+        EXPECT_EQ(paged[i].tilt, plain[i].tilt);
+        EXPECT_EQ(paged[i].storage, plain[i].storage);
+        EXPECT_EQ(paged[i].seed, plain[i].seed);
+    }
+}
+
 TEST(NotePlanTest, RejectsOptionsOutOfRange)
 {
     const auto bad = [](auto change) {
@@ -110,6 +130,7 @@ TEST(NotePlanTest, RejectsOptionsOutOfRange)
         bad([](GeneratorOptions& o) { o.depths = {16}; }),
         bad([](GeneratorOptions& o) { o.depths = {}; }),
         bad([](GeneratorOptions& o) { o.outDir.clear(); }),
+        bad([](GeneratorOptions& o) { o.canvases.clear(); }),
     };
     for (const auto& o : cases)
         EXPECT_THROW((void)planNotes(o, OneFont), std::invalid_argument);

@@ -1,9 +1,13 @@
+#include "TestStudio.h"
+
+#include "tools/notegen/Manifest.h"
 #include "tools/notegen/NoteLayout.h"
 #include "tools/notegen/ScanComposer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace kvindo::notegen {
 namespace {
@@ -47,6 +51,91 @@ TEST(ScanCanvasTest, TruthFollowsTiltAndTurn)
     EXPECT_NEAR(printedTopLeft.y, c[2].y, 1e-9);
     EXPECT_NEAR(std::hypot(c[3].x - c[0].x, c[3].y - c[0].y), layout::NoteWidth * s, 1e-9);
     EXPECT_NEAR(std::hypot(c[1].x - c[0].x, c[1].y - c[0].y), layout::NoteHeight * s, 1e-9);
+}
+
+// A page canvas is the page's millimetres at the scan's scale, the note in
+// its middle at its own tilt and scale.
+TEST(ScanCanvasTest, APageHoldsTheNoteInItsMiddle)
+{
+    const struct {
+        Canvas canvas;
+        double dpi;
+        int width;
+        int height;
+    } cases[] = {
+        {Canvas::A4Portrait, 300, 2480, 3508},
+        {Canvas::A4Landscape, 300, 3508, 2480},
+        {Canvas::A4Landscape, 150, 1754, 1240},
+        {Canvas::A4Portrait, 211, 1744, 2467},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(canvasName(c.canvas)) + " at " + std::to_string(c.dpi) + " dpi");
+        const double s = c.dpi / 25.4;
+        const auto page = pageSizeOf(c.canvas);
+        ASSERT_TRUE(page.has_value());
+        const CanvasPlan plan = planPage(s, -12.5, false, *page);
+        EXPECT_EQ(plan.width, c.width);
+        EXPECT_EQ(plan.height, c.height);
+        EXPECT_NEAR(plan.truth.centre.x, (plan.width - 1) / 2.0, 1e-9);
+        EXPECT_NEAR(plan.truth.centre.y, (plan.height - 1) / 2.0, 1e-9);
+        EXPECT_EQ(plan.truth.pixelsPerMm, s);
+        EXPECT_EQ(plan.truth.tiltDegrees, -12.5);
+        EXPECT_FALSE(plan.truth.upright);
+        // The same note as on its own canvas, moved.
+        const CanvasPlan own = planCanvas(s, -12.5, false, {});
+        for (std::size_t k = 0; k < 4; ++k) {
+            const PointD& corner = plan.truth.corners[k];
+            const PointD& ownCorner = own.truth.corners[k];
+            EXPECT_NEAR(corner.x - plan.truth.centre.x, ownCorner.x - own.truth.centre.x, 1e-6);
+            EXPECT_NEAR(corner.y - plan.truth.centre.y, ownCorner.y - own.truth.centre.y, 1e-6);
+        }
+    }
+    EXPECT_FALSE(pageSizeOf(Canvas::Note).has_value());
+}
+
+double grayAt(const Image& scan, const PointD& p)
+{
+    const std::uint8_t* pixel = scan.row(static_cast<int>(std::lround(p.y))) + 3 * std::lround(p.x);
+    return (pixel[0] + pixel[1] + pixel[2]) / 3.0;
+}
+
+// A scan of an A4 page in landscape is the page's size in pixels at its
+// resolution and shows the very note of the note canvas: the same truth
+// about it, the same manifest row but for the canvas, and the same print at
+// the places the truth gives, on the near-black ground.
+TEST(ScanCanvasTest, AnA4LandscapeScanShowsTheNoteOfTheNoteCanvas)
+{
+    NoteRecipe recipe = testing::baseRecipe();
+    recipe.dpi = 150;
+    recipe.tilt = 7.5;
+    recipe.upright = false;
+    const RenderedNote note = testing::sharedStudio().render(recipe);
+    recipe.canvas = Canvas::A4Landscape;
+    const RenderedNote page = testing::sharedStudio().render(recipe);
+
+    EXPECT_EQ(page.image.width(), 1754);  // 297 mm at 150 dpi
+    EXPECT_EQ(page.image.height(), 1240); // 210 mm
+    EXPECT_EQ(page.image.format(), note.image.format());
+    EXPECT_EQ(page.truth.pixelsPerMm, note.truth.pixelsPerMm);
+    EXPECT_EQ(page.truth.tiltDegrees, note.truth.tiltDegrees);
+    EXPECT_EQ(page.truth.upright, note.truth.upright);
+    ManifestRow pageRow = manifestRowOf(recipe);
+    EXPECT_EQ(pageRow.canvas, Canvas::A4Landscape);
+    pageRow.canvas = Canvas::Note;
+    recipe.canvas = Canvas::Note;
+    EXPECT_EQ(pageRow, manifestRowOf(recipe));
+
+    double difference = 0;
+    int points = 0;
+    for (double u = 3; u < layout::NoteWidth - 3; u += 4)
+        for (double v = 3; v < layout::NoteHeight - 3; v += 4) {
+            difference += std::abs(grayAt(page.image, page.truth.printedPoint(u, v))
+                                   - grayAt(note.image, note.truth.printedPoint(u, v)));
+            ++points;
+        }
+    EXPECT_LT(difference / points, 8.0);
+    for (const PointD corner : {PointD{2, 2}, PointD{1751, 2}, PointD{2, 1237}, PointD{1751, 1237}})
+        EXPECT_LT(grayAt(page.image, corner), 60.0) << corner.x << ", " << corner.y;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -44,6 +45,7 @@ NoteGenCommand parseNoteGenArguments(const std::vector<std::string>& args)
     NoteGenCommand command;
     GeneratorOptions& o = command.options;
     bool outDirGiven = false;
+    bool canvasGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
@@ -76,6 +78,17 @@ NoteGenCommand parseNoteGenArguments(const std::vector<std::string>& args)
                     o.fonts.insert(o.fonts.end(), boldSerifFonts().begin(), boldSerifFonts().end());
                 else
                     o.fonts.push_back(resolveFont(f));
+            }
+        } else if (arg == "--canvas") {
+            if (!canvasGiven)
+                o.canvases.clear();
+            canvasGiven = true;
+            for (const auto& name : splitList(value())) {
+                const std::optional<Canvas> canvas = parseCanvas(name);
+                if (!canvas)
+                    throw std::invalid_argument("--canvas expects note, a4-portrait or a4-landscape, got '" + name
+                                                + "'");
+                o.canvases.push_back(*canvas);
             }
         } else if (arg == "--contact-sheet") {
             o.contactSheet = value();

@@ -11,12 +11,16 @@ namespace kvindo::notegen {
 inline constexpr const char* NoteGenUsage =
     "usage: kvindo-notegen OUTDIR [--count N] [--seed S] [--dpi MIN-MAX] [--max-tilt DEG]\n"
     "                      [--back-share F] [--depths 8,24,32] [--font FILE|NAME|all]\n"
+    "                      [--canvas note|a4-portrait|a4-landscape]\n"
     "                      [--contact-sheet FILE.png] [--jobs N]\n"
     "Writes N synthetic scans of rouble notes (BMP, named Note-dpi-s-o-vvvv-SSnnnnnnn.bmp)\n"
     "and manifest.csv into OUTDIR. Defaults: --count 300 --seed 1 --dpi 150-300\n"
-    "--max-tilt 30 --back-share 0.1 --depths 8,24,32, serial numbers in the glyph\n"
-    "sheet's font. --font may be repeated or take a comma list; 'all' picks per scan\n"
-    "among the bold serif fonts. The same arguments give the same bytes.\n";
+    "--max-tilt 30 --back-share 0.1 --depths 8,24,32 --canvas note, serial numbers in\n"
+    "the glyph sheet's font. --font may be repeated or take a comma list; 'all' picks\n"
+    "per scan among the bold serif fonts. --canvas note crops the scan around the note;\n"
+    "a4-portrait and a4-landscape scan the whole bed, an A4 page with the note in its\n"
+    "middle; several (repeated or a comma list) are taken in turn. The same arguments\n"
+    "give the same bytes.\n";
 
 // What the command line asks for.
 struct NoteGenCommand {

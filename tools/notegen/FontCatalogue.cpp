@@ -17,6 +17,15 @@ const std::vector<std::filesystem::path>& boldSerifFonts()
     return fonts;
 }
 
+const std::vector<std::filesystem::path>& moreBoldSerifFonts()
+{
+    static const std::vector<std::filesystem::path> fonts = {
+        "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Bold.otf",
+        "/usr/share/fonts/opentype/urw-base35/URWBookman-Demi.otf",
+    };
+    return fonts;
+}
+
 const std::filesystem::path& defaultDigitFont() { return boldSerifFonts().front(); }
 
 const std::filesystem::path& textSerifFont()
@@ -37,12 +46,13 @@ std::filesystem::path resolveFont(std::string_view nameOrPath)
     std::error_code ec;
     if (std::filesystem::is_regular_file(given, ec))
         return given;
-    for (const auto& font : boldSerifFonts())
-        if (font.stem() == given)
-            return font;
     std::string known;
-    for (const auto& font : boldSerifFonts())
-        known += (known.empty() ? "" : ", ") + font.stem().string();
+    for (const auto* list : {&boldSerifFonts(), &moreBoldSerifFonts()})
+        for (const auto& font : *list) {
+            if (font.stem() == given)
+                return font;
+            known += (known.empty() ? "" : ", ") + font.stem().string();
+        }
     throw std::runtime_error("no font file " + std::string(nameOrPath) + " (known names: " + known + ")");
 }
 

@@ -16,8 +16,14 @@ namespace kvindo::notegen {
 [[nodiscard]] const std::filesystem::path& textSerifFont();
 [[nodiscard]] const std::filesystem::path& textSansFont();
 
+// More bold serif faces of those packages, known by name for measuring the
+// reading across faces but left out of boldSerifFonts(), so that sets made
+// with --font all stay as they were.
+[[nodiscard]] const std::vector<std::filesystem::path>& moreBoldSerifFonts();
+
 // A font given by file path or by the name (file stem) of one of
-// boldSerifFonts(). Throws std::runtime_error when neither names a file.
+// boldSerifFonts() or moreBoldSerifFonts(). Throws std::runtime_error when
+// neither names a file.
 [[nodiscard]] std::filesystem::path resolveFont(std::string_view nameOrPath);
 
 } // namespace kvindo::notegen

@@ -5,12 +5,16 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 namespace kvindo::notegen {
 
 namespace {
+
+// The header before the canvas column: its rows have ten fields.
+constexpr const char* HeaderWithoutCanvas = "file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth";
 
 std::string formatTilt(double tilt)
 {
@@ -58,7 +62,7 @@ bool flag(const std::string& text, const std::string& where)
 ManifestRow manifestRowOf(const NoteRecipe& recipe)
 {
     return {formatNoteFileName(nameOf(recipe)), recipe.dpi, recipe.front, recipe.upright, recipe.denomination, recipe.series,
-            recipe.serial, recipe.tilt, recipe.font.stem().string(), bitDepthOf(recipe.storage)};
+            recipe.serial, recipe.tilt, recipe.font.stem().string(), bitDepthOf(recipe.storage), recipe.canvas};
 }
 
 std::string formatManifest(const std::vector<ManifestRow>& rows)
@@ -67,7 +71,7 @@ std::string formatManifest(const std::vector<ManifestRow>& rows)
     for (const auto& r : rows) {
         out += r.file + "," + std::to_string(r.dpi) + "," + (r.front ? "1" : "0") + "," + (r.upright ? "1" : "0") + ","
             + std::to_string(r.denomination) + "," + encodeUtf8(r.series) + "," + r.serial + "," + formatTilt(r.tilt)
-            + "," + r.font + "," + std::to_string(r.bitDepth) + "\n";
+            + "," + r.font + "," + std::to_string(r.bitDepth) + "," + canvasName(r.canvas) + "\n";
     }
     return out;
 }
@@ -88,8 +92,9 @@ std::vector<ManifestRow> readManifest(const std::filesystem::path& file)
     if (!stream)
         throw std::runtime_error("cannot read " + file.string());
     std::string line;
-    if (!std::getline(stream, line) || line != ManifestHeader)
+    if (!std::getline(stream, line) || (line != ManifestHeader && line != HeaderWithoutCanvas))
         throw std::runtime_error(file.string() + ": not a note manifest (header differs)");
+    const std::size_t fields = line == ManifestHeader ? 11 : 10;
     std::vector<ManifestRow> rows;
     int lineNumber = 1;
     while (std::getline(stream, line)) {
@@ -98,8 +103,8 @@ std::vector<ManifestRow> readManifest(const std::filesystem::path& file)
             continue;
         const std::string where = file.string() + ":" + std::to_string(lineNumber);
         const auto f = splitLine(line);
-        if (f.size() != 10)
-            throw std::runtime_error(where + ": expected 10 fields");
+        if (f.size() != fields)
+            throw std::runtime_error(where + ": expected " + std::to_string(fields) + " fields");
         ManifestRow r;
         r.file = f[0];
         r.dpi = number<int>(f[1], where);
@@ -111,6 +116,12 @@ std::vector<ManifestRow> readManifest(const std::filesystem::path& file)
         r.tilt = number<double>(f[7], where);
         r.font = f[8];
         r.bitDepth = number<int>(f[9], where);
+        if (fields == 11) {
+            const std::optional<Canvas> canvas = parseCanvas(f[10]);
+            if (!canvas)
+                throw std::runtime_error(where + ": not a canvas: " + f[10]);
+            r.canvas = *canvas;
+        }
         rows.push_back(std::move(r));
     }
     return rows;

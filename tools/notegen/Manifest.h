@@ -20,20 +20,24 @@ struct ManifestRow {
     double tilt = 0.0;     // degrees, positive when the top edge descends to the right
     std::string font;      // the serial-number font's file name without extension
     int bitDepth = 24;
+    Canvas canvas = Canvas::Note;
     friend bool operator==(const ManifestRow&, const ManifestRow&) = default;
 };
 
-inline constexpr const char* ManifestHeader = "file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth";
+inline constexpr const char* ManifestHeader
+    = "file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth,canvas";
 
 [[nodiscard]] ManifestRow manifestRowOf(const NoteRecipe& recipe);
 
 // The manifest as text: the header, then one line per row; side and upright
-// as 1 or 0 as in the file names, tilt with two decimals.
+// as 1 or 0 as in the file names, tilt with two decimals, the canvas by its
+// name (canvasName).
 [[nodiscard]] std::string formatManifest(const std::vector<ManifestRow>& rows);
 void writeManifest(const std::filesystem::path& file, const std::vector<ManifestRow>& rows);
 
-// Reads a manifest back; throws std::runtime_error naming the file and line
-// when it is not one.
+// Reads a manifest back, also one written before the canvas column was
+// added (every scan then shows the note canvas); throws std::runtime_error
+// naming the file and line when it is not one.
 [[nodiscard]] std::vector<ManifestRow> readManifest(const std::filesystem::path& file);
 
 } // namespace kvindo::notegen

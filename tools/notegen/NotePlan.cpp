@@ -94,6 +94,8 @@ void validate(const GeneratorOptions& o)
     for (const int d : o.depths)
         if (d != 8 && d != 24 && d != 32)
             throw std::invalid_argument("--depths takes 8, 24 and 32 only");
+    if (o.canvases.empty())
+        throw std::invalid_argument("--canvas needs at least one of note, a4-portrait, a4-landscape");
     if (o.jobs < 0 || o.jobs > 64)
         throw std::invalid_argument("--jobs must lie between 1 and 64 (0: one per core)");
 }
@@ -134,6 +136,7 @@ std::vector<NoteRecipe> planNotes(const GeneratorOptions& o, const std::vector<F
         recipe.dpi = drawDpi(o, random);
         recipe.tilt = drawTilt(o.maxTilt, random);
         recipe.storage = drawStorage(o.depths, random);
+        recipe.canvas = o.canvases[i % o.canvases.size()];
         const FontChoice& font = fonts[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(fonts.size()) - 1))];
         recipe.font = font.file;
         const int letters = static_cast<int>(font.letters.size());

@@ -2,7 +2,9 @@
 
 #include "tools/notegen/GlyphFont.h"
 
+#include <array>
 #include <charconv>
+#include <utility>
 #include <cstdio>
 
 namespace kvindo::notegen {
@@ -16,6 +18,29 @@ int bitDepthOf(Storage storage) noexcept
     case Storage::Palette8: return 8;
     }
     return 24;
+}
+
+namespace {
+
+constexpr std::array<std::pair<Canvas, const char*>, 3> CanvasNames = {
+    {{Canvas::Note, "note"}, {Canvas::A4Portrait, "a4-portrait"}, {Canvas::A4Landscape, "a4-landscape"}}};
+
+} // namespace
+
+const char* canvasName(Canvas canvas) noexcept
+{
+    for (const auto& [c, name] : CanvasNames)
+        if (c == canvas)
+            return name;
+    return "note";
+}
+
+std::optional<Canvas> parseCanvas(std::string_view name) noexcept
+{
+    for (const auto& [c, known] : CanvasNames)
+        if (name == known)
+            return c;
+    return std::nullopt;
 }
 
 NoteName nameOf(const NoteRecipe& recipe)

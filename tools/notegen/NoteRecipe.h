@@ -18,6 +18,18 @@ enum class Storage {
 
 [[nodiscard]] int bitDepthOf(Storage storage) noexcept;
 
+// What the scan shows around the note.
+enum class Canvas {
+    Note,          // the note with a margin of the scanner's ground, cropped around it
+    A4Portrait,    // the whole bed: an A4 page, 210 x 297 mm, the note in its middle
+    A4Landscape,   // the same page turned, 297 x 210 mm
+};
+
+// "note", "a4-portrait", "a4-landscape", as the command line and the
+// manifest write them.
+[[nodiscard]] const char* canvasName(Canvas canvas) noexcept;
+[[nodiscard]] std::optional<Canvas> parseCanvas(std::string_view name) noexcept;
+
 // Everything that decides one generated scan.
 struct NoteRecipe {
     int index = 0;
@@ -30,6 +42,7 @@ struct NoteRecipe {
     double tilt = 0.0;         // degrees; positive when the top edge descends to the right
     std::filesystem::path font;
     Storage storage = Storage::Rgb24;
+    Canvas canvas = Canvas::Note;
     std::uint64_t seed = 0;    // of everything drawn while rendering
 };
 

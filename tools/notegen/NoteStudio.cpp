@@ -36,7 +36,12 @@ RenderedNote NoteStudio::render(const NoteRecipe& recipe) const
     margins.right = random.uniform(5.0, 15.0);
     margins.top = random.uniform(5.0, 15.0);
     margins.bottom = random.uniform(5.0, 15.0);
-    const CanvasPlan plan = planCanvas(s, recipe.tilt, recipe.upright, margins);
+    // The margins are drawn for a page too, so that what is drawn after
+    // them (the ground, the blur, the tone) starts from the same state on
+    // every canvas.
+    const std::optional<PageSize> page = pageSizeOf(recipe.canvas);
+    const CanvasPlan plan = page ? planPage(s, recipe.tilt, recipe.upright, *page)
+                                 : planCanvas(s, recipe.tilt, recipe.upright, margins);
     const Image scan = composeScan(printed, plan, random);
     return {toStorage(scan, recipe.storage), plan.truth};
 }

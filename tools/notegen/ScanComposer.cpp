@@ -24,6 +24,22 @@ bool crossesSegment(double x, const PointD& a, const PointD& b, double inset)
     return x >= lo + inset && x <= hi - inset;
 }
 
+// The truth of a note of the given scale, tilt and orientation whose centre
+// lies at the continuous point (x, y) of the scan.
+NoteTruth noteAt(double s, double tilt, bool upright, double x, double y)
+{
+    NoteTruth truth;
+    truth.pixelsPerMm = s;
+    truth.tiltDegrees = tilt;
+    truth.upright = upright;
+    // Pixel (i, j) samples the continuous point (i + 0.5, j + 0.5).
+    truth.centre = {x - 0.5, y - 0.5};
+    truth.corners = {truth.imagePoint(0.0, 0.0), truth.imagePoint(0.0, layout::NoteHeight),
+                     truth.imagePoint(layout::NoteWidth, layout::NoteHeight),
+                     truth.imagePoint(layout::NoteWidth, 0.0)};
+    return truth;
+}
+
 NoteTruth placeNote(double s, double tilt, bool upright, const Margins& m, int& width, int& height)
 {
     const double a = std::abs(tilt) * std::numbers::pi / 180.0;
@@ -31,17 +47,7 @@ NoteTruth placeNote(double s, double tilt, bool upright, const Margins& m, int& 
     const double boxH = (layout::NoteWidth * std::sin(a) + layout::NoteHeight * std::cos(a)) * s;
     width = static_cast<int>(std::ceil(boxW + (m.left + m.right) * s));
     height = static_cast<int>(std::ceil(boxH + (m.top + m.bottom) * s));
-
-    NoteTruth truth;
-    truth.pixelsPerMm = s;
-    truth.tiltDegrees = tilt;
-    truth.upright = upright;
-    // Pixel (i, j) samples the continuous point (i + 0.5, j + 0.5).
-    truth.centre = {m.left * s + boxW / 2.0 - 0.5, m.top * s + boxH / 2.0 - 0.5};
-    truth.corners = {truth.imagePoint(0.0, 0.0), truth.imagePoint(0.0, layout::NoteHeight),
-                     truth.imagePoint(layout::NoteWidth, layout::NoteHeight),
-                     truth.imagePoint(layout::NoteWidth, 0.0)};
-    return truth;
+    return noteAt(s, tilt, upright, m.left * s + boxW / 2.0, m.top * s + boxH / 2.0);
 }
 
 // Bilinear sampling of an RGB32 image at continuous pixel coordinates (pixel
@@ -143,6 +149,27 @@ CanvasPlan planCanvas(double s, double tilt, bool upright, Margins m)
         m.left = std::max(SmallestSideMargin, m.left * 0.85);
         m.right = std::max(SmallestSideMargin, m.right * 0.85);
     }
+    return plan;
+}
+
+std::optional<PageSize> pageSizeOf(Canvas canvas) noexcept
+{
+    constexpr double A4Short = 210.0;
+    constexpr double A4Long = 297.0;
+    switch (canvas) {
+    case Canvas::Note: return std::nullopt;
+    case Canvas::A4Portrait: return PageSize{A4Short, A4Long};
+    case Canvas::A4Landscape: return PageSize{A4Long, A4Short};
+    }
+    return std::nullopt;
+}
+
+CanvasPlan planPage(double s, double tilt, bool upright, PageSize page)
+{
+    CanvasPlan plan;
+    plan.width = static_cast<int>(std::lround(page.widthMm * s));
+    plan.height = static_cast<int>(std::lround(page.heightMm * s));
+    plan.truth = noteAt(s, tilt, upright, plan.width / 2.0, plan.height / 2.0);
     return plan;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/Image.h"
+#include "tools/notegen/NoteRecipe.h"
 #include "tools/notegen/NoteTruth.h"
 
 #include <QImage>
+
+#include <optional>
 
 namespace kvindo::notegen {
 
@@ -35,6 +38,19 @@ struct CanvasPlan {
     NoteTruth truth;
 };
 [[nodiscard]] CanvasPlan planCanvas(double pixelsPerMm, double tiltDegrees, bool upright, Margins margins);
+
+// The size of a page canvas in millimetres, width by height; nothing for
+// the note canvas, whose size follows the note.
+struct PageSize {
+    double widthMm = 0.0;
+    double heightMm = 0.0;
+};
+[[nodiscard]] std::optional<PageSize> pageSizeOf(Canvas canvas) noexcept;
+
+// A page of the given size at the scan's scale (pixels: the millimetres
+// times the scale, rounded) with the note, at its tilt and orientation, in
+// its middle, as a whole-bed scan shows it.
+[[nodiscard]] CanvasPlan planPage(double pixelsPerMm, double tiltDegrees, bool upright, PageSize page);
 
 // Lays the printed note (upright, as paintNote draws it at the truth's
 // scale) onto a near-black scan of the planned size: turned by the tilt, and

@@ -1,7 +1,10 @@
 // Analysis of a generated 300-dpi 24-bit scan with display mode off and on,
-// against reading the same scan from its BMP file.
+// against reading the same scan from its BMP file; and the refined reading
+// with the engine's matcher alone, whose cost beyond the faithful analysis
+// with display off should be at most that analysis's own.
 #include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
+#include "engine/RefinedReading.h"
 #include "io/ImageFile.h"
 #include "tools/notegen/BmpWriter.h"
 #include "tools/notegen/FontCatalogue.h"
@@ -64,6 +67,18 @@ void AnalyzeGeneratedDisplayOn(benchmark::State& state)
     }
 }
 
+void AnalyzeGeneratedRefinedMatcherAlone(benchmark::State& state)
+{
+    Image source = *generatedScan;
+    kvindo::AnalisysResult result{};
+    kvindo::RefinedReading refined;
+    for (auto _ : state) {
+        kvindo::AnalyzeNoteRefined(source, false, nullptr, result, refined);
+        benchmark::DoNotOptimize(refined);
+    }
+    state.SetLabel(refined.serial);
+}
+
 void LoadGeneratedBmp24(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -78,6 +93,7 @@ void LoadGeneratedBmp24(benchmark::State& state)
 
 BENCHMARK(AnalyzeGeneratedDisplayOff)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalyzeGeneratedDisplayOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalyzeGeneratedRefinedMatcherAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadGeneratedBmp24)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -30,10 +30,6 @@ struct NoteFrame {
     [[nodiscard]] NoteFrame turned() const noexcept;
 };
 
-// The note's nominal size.
-inline constexpr double NominalNoteLengthMm = 150.0;
-inline constexpr double NominalNoteBreadthMm = 65.0;
-
 // The frame of a located note: the origin at its top-left corner, the
 // directions of its top and left edges, the lengths of a millimetre from
 // its scales.

@@ -18,9 +18,9 @@ constexpr int ColumnDivisor = 101;
 constexpr double RunTolerance = 3.0;
 // The traces lie at 1/16 to 15/16 of the way from the top to the bottom edge.
 constexpr int TraceDivisor = 16;
-// Note length and height in millimetres.
-constexpr Real NoteLengthMm = 150;
-constexpr Real NoteHeightMm = 65;
+// The nominal note size, in extended precision for the scales.
+constexpr Real NoteLengthMm = NominalNoteLengthMm;
+constexpr Real NoteHeightMm = NominalNoteBreadthMm;
 
 // Answers "is this pixel light?" for walks over the working image. Outside
 // the image every pixel is light. An 8-bit indexed image is answered from

@@ -47,6 +47,10 @@ struct NoteGeometry {
     double ScaleY = 0;                 // pixels per millimetre along the short side
 };
 
+// The note's nominal size, from which the scales are measured.
+inline constexpr double NominalNoteLengthMm = 150.0;
+inline constexpr double NominalNoteBreadthMm = 65.0;
+
 // Slope given to a side whose points all share one column.
 inline constexpr double VerticalSideSlope = 100000.0;
 

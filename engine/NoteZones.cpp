@@ -14,7 +14,7 @@ namespace kvindo {
 
 namespace {
 
-constexpr double NoteHeightMm = 65.0;
+constexpr double NoteHeightMm = NominalNoteBreadthMm;
 constexpr Real ZonePitchMm = 2.712L;
 constexpr Real ZoneCellWidthMm = 2.373L;
 

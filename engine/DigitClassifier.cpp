@@ -59,18 +59,33 @@ const DigitClassifier& DigitClassifier::builtin()
 
 DigitScores DigitClassifier::classify(const GlyphShape& glyph) const
 {
-    DigitScores scores;
-    scores.similarity.fill(-1);
-    if (glyph.empty)
-        return scores;
-    if (glyph.inkShare > MostDigitInk) {
-        scores.similarity.fill(0); // like every digit alike: no evidence
-        return scores;
+    return classify(std::vector<GlyphShape>{glyph}).front();
+}
+
+std::vector<DigitScores> DigitClassifier::classify(const std::vector<GlyphShape>& glyphs) const
+{
+    std::vector<DigitScores> scores(glyphs.size());
+    std::vector<const GlyphShape*> matched;
+    std::vector<DigitScores*> matchedScores;
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        if (glyphs[g].empty) {
+            scores[g].similarity.fill(-1);
+        } else if (glyphs[g].inkShare > MostDigitInk) {
+            scores[g].similarity.fill(0); // like every digit alike: no evidence
+        } else {
+            scores[g].similarity.fill(-1);
+            matched.push_back(&glyphs[g]);
+            matchedScores.push_back(&scores[g]);
+        }
     }
-    for (const Reference& r : m_references) {
-        const double s = shapeCorrelation(glyph, r.shape) - ProfileWeight * profileDistance(glyph, r.shape);
-        scores.similarity[r.digit] = std::max(scores.similarity[r.digit], s);
-    }
+    // References outside, glyphs inside: each reference is read from memory
+    // once while the few glyphs stay in the cache.
+    for (const Reference& r : m_references)
+        for (std::size_t g = 0; g < matched.size(); ++g) {
+            const double s = shapeCorrelation(*matched[g], r.shape) - ProfileWeight * profileDistance(*matched[g], r.shape);
+            double& best = matchedScores[g]->similarity[static_cast<std::size_t>(r.digit)];
+            best = std::max(best, s);
+        }
     return scores;
 }
 

@@ -37,6 +37,9 @@ public:
     // Scores a glyph; a blot (a box nearly all ink) and an empty glyph
     // score every digit alike.
     [[nodiscard]] DigitScores classify(const GlyphShape& glyph) const;
+    // Scores several glyphs at once, as classify scores each: the
+    // references are read once for all of them rather than once each.
+    [[nodiscard]] std::vector<DigitScores> classify(const std::vector<GlyphShape>& glyphs) const;
 
     [[nodiscard]] std::size_t referenceCount() const noexcept { return m_references.size(); }
 

@@ -67,6 +67,54 @@ struct BilinearSampler {
     }
 };
 
+// One colour channel at a real image position, interpolated as
+// BilinearSampler interpolates each channel (so it gives the very level
+// that channel has in the sampled colour), for the true-colour formats,
+// reading only that channel's bytes.
+template <PixelFormat Format>
+struct ChannelSampler {
+    const Image& image;
+    unsigned shift; // of the channel in a Colour
+
+    std::uint8_t at(double x, double y) const noexcept
+    {
+        if (!(x > -2 && y > -2 && x < image.width() + 1.0 && y < image.height() + 1.0))
+            return 0;
+        const int x0 = static_cast<int>(x + 2) - 2;
+        const int y0 = static_cast<int>(y + 2) - 2;
+        const auto ax = static_cast<std::uint32_t>((x - x0) * 256 + 0.5);
+        const auto ay = static_cast<std::uint32_t>((y - y0) * 256 + 0.5);
+        std::uint32_t v00, v10, v01, v11;
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < image.width() && y0 + 1 < image.height()) {
+            v00 = valueInside(x0, y0);
+            v10 = valueInside(x0 + 1, y0);
+            v01 = valueInside(x0, y0 + 1);
+            v11 = valueInside(x0 + 1, y0 + 1);
+        } else {
+            v00 = valueAt(x0, y0);
+            v10 = valueAt(x0 + 1, y0);
+            v01 = valueAt(x0, y0 + 1);
+            v11 = valueAt(x0 + 1, y0 + 1);
+        }
+        const std::uint32_t v = v00 * ((256 - ax) * (256 - ay)) + v10 * (ax * (256 - ay)) + v01 * ((256 - ax) * ay)
+            + v11 * (ax * ay);
+        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (v + 32768u) >> 16));
+    }
+
+    std::uint32_t valueInside(int x, int y) const noexcept
+    {
+        if constexpr (Format == PixelFormat::Rgb24)
+            return image.row(y)[3 * static_cast<std::size_t>(x) + shift / 8];
+        else
+            return (image.rowRgb32(y)[x] >> shift) & 255u;
+    }
+
+    std::uint32_t valueAt(int x, int y) const noexcept
+    {
+        return image.contains(x, y) ? valueInside(x, y) : 0;
+    }
+};
+
 template <PixelFormat Format>
 void sampleInto(Image& field, const Image& source, const NoteFrame& frame, const NoteRegion& region,
                 double pixelsPerMm)
@@ -96,6 +144,8 @@ std::uint8_t channelOf(Colour c, InkChannel channel) noexcept
 struct OtsuSplit {
     std::uint8_t threshold = 0; // levels below are the dark class
     double separation = 0;      // between-class variance over total variance
+    double darkMean = 0;        // the mean levels of the two classes
+    double lightMean = 0;
 };
 
 OtsuSplit otsu(const std::array<std::uint32_t, 256>& histogram)
@@ -130,6 +180,8 @@ OtsuSplit otsu(const std::array<std::uint32_t, 256>& histogram)
         if (between > bestBetween) {
             bestBetween = between;
             best.threshold = static_cast<std::uint8_t>(t);
+            best.darkMean = darkMean;
+            best.lightMean = lightMean;
         }
     }
     best.separation = bestBetween / variance;
@@ -151,38 +203,134 @@ Image sampleField(const Image& source, const NoteFrame& frame, const NoteRegion&
     return field;
 }
 
-InkField inkField(const Image& field)
+namespace {
+
+constexpr std::array<InkChannel, 4> Channels = {InkChannel::Red, InkChannel::Green, InkChannel::Blue,
+                                                InkChannel::Gray};
+
+// Where thinThreshold lies between the ink's mean level and the paper's.
+constexpr double ThinInkShare = 0.3;
+
+// Every CoarseStep-th pixel of the field, both ways, is enough to tell
+// which channel shows the ink best.
+constexpr int CoarseStep = 3;
+
+// The grid of a field: its size and where each of its pixels lies in the
+// scan.
+struct FieldGrid {
+    int width = 1;
+    int height = 1;
+    Vec2 step;          // one field column in the scan
+    Vec2 origin;        // pixel (0, 0)
+    Vec2 down;          // one field row in the scan
+
+    Vec2 at(int i, int j) const noexcept
+    {
+        return {origin.x + i * step.x + j * down.x, origin.y + i * step.y + j * down.y};
+    }
+};
+
+FieldGrid gridOf(const NoteFrame& frame, const NoteRegion& region, double pixelsPerMm)
 {
-    constexpr std::array<InkChannel, 4> Channels = {InkChannel::Red, InkChannel::Green, InkChannel::Blue,
-                                                    InkChannel::Gray};
+    FieldGrid grid;
+    grid.width = std::max(1, static_cast<int>(std::lround(region.w * pixelsPerMm)));
+    grid.height = std::max(1, static_cast<int>(std::lround(region.h * pixelsPerMm)));
+    grid.step = {frame.alongMm.x / pixelsPerMm, frame.alongMm.y / pixelsPerMm};
+    const Vec2 first = frame.at(region.x + 0.5 / pixelsPerMm, region.y + 0.5 / pixelsPerMm);
+    const Vec2 second = frame.at(region.x + 0.5 / pixelsPerMm, region.y + 1.5 / pixelsPerMm);
+    grid.origin = {first.x - 0.5, first.y - 0.5};
+    grid.down = {second.x - first.x, second.y - first.y};
+    return grid;
+}
+
+template <PixelFormat Format>
+InkChannel bestChannel(const Image& source, const FieldGrid& grid)
+{
+    const BilinearSampler<Format> sampler{source};
     std::array<std::array<std::uint32_t, 256>, 4> histograms{};
-    for (int y = 0; y < field.height(); ++y)
-        for (int x = 0; x < field.width(); ++x) {
-            const Colour c = field.pixelInside(x, y);
+    for (int j = CoarseStep / 2; j < grid.height; j += CoarseStep)
+        for (int i = CoarseStep / 2; i < grid.width; i += CoarseStep) {
+            const Vec2 p = grid.at(i, j);
+            const Colour c = sampler.at(p.x, p.y);
             for (std::size_t k = 0; k < Channels.size(); ++k)
                 ++histograms[k][channelOf(c, Channels[k])];
         }
-    InkField best;
-    best.separation = -1;
+    InkChannel best = InkChannel::Gray;
+    double bestSeparation = -1;
     for (std::size_t k = 0; k < Channels.size(); ++k) {
-        const OtsuSplit split = otsu(histograms[k]);
-        if (split.separation > best.separation) {
-            best.channel = Channels[k];
-            best.threshold = split.threshold;
-            best.separation = split.separation;
-        }
-    }
-    best.levels = Image::gray(field.width(), field.height());
-    best.ink = Image::gray(field.width(), field.height());
-    for (int y = 0; y < field.height(); ++y) {
-        std::uint8_t* level = best.levels.row(y);
-        std::uint8_t* ink = best.ink.row(y);
-        for (int x = 0; x < field.width(); ++x) {
-            level[x] = channelOf(field.pixelInside(x, y), best.channel);
-            ink[x] = level[x] < best.threshold ? 0 : 255;
+        const double separation = otsu(histograms[k]).separation;
+        if (separation > bestSeparation) {
+            bestSeparation = separation;
+            best = Channels[k];
         }
     }
     return best;
+}
+
+template <typename Sample>
+void sampleLevels(Image& levels, const FieldGrid& grid, const Sample& sample)
+{
+    for (int j = 0; j < grid.height; ++j) {
+        std::uint8_t* out = levels.row(j);
+        const Vec2 start = grid.at(0, j);
+        for (int i = 0; i < grid.width; ++i)
+            out[i] = sample(start.x + i * grid.step.x, start.y + i * grid.step.y);
+    }
+}
+
+template <PixelFormat Format>
+void sampleChannel(Image& levels, const Image& source, const FieldGrid& grid, InkChannel channel)
+{
+    if constexpr (Format == PixelFormat::Rgb24 || Format == PixelFormat::Rgb32) {
+        if (channel != InkChannel::Gray) {
+            const unsigned shift = channel == InkChannel::Red ? 0 : channel == InkChannel::Green ? 8 : 16;
+            const ChannelSampler<Format> sampler{source, shift};
+            sampleLevels(levels, grid, [&](double x, double y) { return sampler.at(x, y); });
+            return;
+        }
+    }
+    const BilinearSampler<Format> sampler{source};
+    sampleLevels(levels, grid, [&](double x, double y) { return channelOf(sampler.at(x, y), channel); });
+}
+
+template <PixelFormat Format>
+InkField sampleInk(const Image& source, const FieldGrid& grid)
+{
+    InkField field;
+    field.channel = bestChannel<Format>(source, grid);
+    field.levels = Image::gray(grid.width, grid.height);
+    sampleChannel<Format>(field.levels, source, grid, field.channel);
+    std::array<std::uint32_t, 256> histogram{};
+    for (int y = 0; y < grid.height; ++y) {
+        const std::uint8_t* level = field.levels.row(y);
+        for (int x = 0; x < grid.width; ++x)
+            ++histogram[level[x]];
+    }
+    const OtsuSplit split = otsu(histogram);
+    field.threshold = split.threshold;
+    field.separation = split.separation;
+    field.thinThreshold = static_cast<std::uint8_t>(std::min<double>(
+        split.threshold, std::lround(split.darkMean + ThinInkShare * (split.lightMean - split.darkMean))));
+    field.ink = Image::gray(grid.width, grid.height);
+    for (int y = 0; y < grid.height; ++y) {
+        const std::uint8_t* level = field.levels.row(y);
+        std::uint8_t* ink = field.ink.row(y);
+        for (int x = 0; x < grid.width; ++x)
+            ink[x] = level[x] < field.threshold ? 0 : 255;
+    }
+    return field;
+}
+
+} // namespace
+
+InkField sampleInkField(const Image& source, const NoteFrame& frame, const NoteRegion& region, double pixelsPerMm)
+{
+    const FieldGrid grid = gridOf(frame, region, pixelsPerMm);
+    switch (source.format()) {
+    case PixelFormat::Rgb24: return sampleInk<PixelFormat::Rgb24>(source, grid);
+    case PixelFormat::Rgb32: return sampleInk<PixelFormat::Rgb32>(source, grid);
+    default: return sampleInk<PixelFormat::Indexed8>(source, grid);
+    }
 }
 
 } // namespace kvindo

@@ -28,13 +28,20 @@ struct InkField {
     Image levels;     // 8-bit gray: the chosen channel's values
     Image ink;        // 8-bit gray: 0 where ink, 255 elsewhere
     std::uint8_t threshold = 0; // levels below it are ink
+    // A stricter threshold, nearer the ink's own level: the narrow openings
+    // of a heavy face (a 3's or a 5's) that the scan's blur fills with
+    // middle levels stay paper below it, where Otsu's threshold closes them.
+    std::uint8_t thinThreshold = 0;
     double separation = 0;      // how well the threshold splits the levels, 0 to 1
 };
 
-// Picks the channel in which dark ink and light paper separate best (the
-// share of the levels' variance that Otsu's threshold explains; red ink is
-// dark in green and blue, blue ink in red) and marks as ink every pixel
-// below the threshold.
-[[nodiscard]] InkField inkField(const Image& field);
+// A number field's ink sampled straight from the scan, as sampleField
+// samples it, in the one channel where dark ink and light paper separate
+// best: the share of the levels' variance that Otsu's threshold explains
+// (red ink is dark in green and blue, blue ink in red), judged on every
+// third pixel each way. Only that channel is sampled in full, and every
+// pixel below its threshold is ink.
+[[nodiscard]] InkField sampleInkField(const Image& source, const NoteFrame& frame, const NoteRegion& region,
+                                      double pixelsPerMm = FieldPixelsPerMm);
 
 } // namespace kvindo

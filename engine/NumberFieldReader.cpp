@@ -25,8 +25,13 @@ FieldReading readNumberField(const InkField& field, const DigitClassifier& class
         return reading;
     }
     reading.found = true;
+    std::vector<GlyphShape> glyphs;
+    glyphs.reserve(reading.cells.cells.size());
+    for (const CellBox& cell : reading.cells.cells)
+        glyphs.push_back(glyphShape(cellMask(field.ink, cell)));
+    const std::vector<DigitScores> scores = classifier.classify(glyphs);
     for (std::size_t k = 0; k < 7; ++k) {
-        reading.scores[k] = classifier.classify(glyphShape(cellMask(field.ink, reading.cells.cells[k])));
+        reading.scores[k] = scores[k];
         reading.digits += static_cast<char>('0' + reading.scores[k].best());
     }
     return reading;

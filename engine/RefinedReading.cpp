@@ -30,24 +30,29 @@ NoteRegion widened(const NoteRegion& r)
     return {r.x - FieldMarginMm, r.y - FieldMarginMm, r.w + 2 * FieldMarginMm, r.h + 2 * FieldMarginMm};
 }
 
-// The ink of the digits only, with a little paper around, for the second
-// reader.
-Image digitsOnly(const Image& ink, const DigitCells& cells)
+// The digits only, with a little paper around, for the second reader:
+// binarised at the field's thin threshold, which keeps a heavy face's
+// narrow openings open (a 3 whose openings close reads as an 8 to any
+// reader).
+Image digitsOnly(const InkField& field, const DigitCells& cells)
 {
     const int pad = 8;
     const int left = std::max(0, cells.cells[0].left - pad);
-    const int right = std::min(ink.width(), cells.cells[6].right + pad);
-    int top = ink.height(), bottom = 0;
+    const int right = std::min(field.levels.width(), cells.cells[6].right + pad);
+    int top = field.levels.height(), bottom = 0;
     for (const CellBox& c : cells.cells) {
         top = std::min(top, c.top);
         bottom = std::max(bottom, c.bottom);
     }
     top = std::max(0, top - pad);
-    bottom = std::min(ink.height(), bottom + pad);
+    bottom = std::min(field.levels.height(), bottom + pad);
     Image out = Image::gray(std::max(1, right - left), std::max(1, bottom - top));
-    for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x)
-            out.row(y)[x] = ink.row(top + y)[left + x];
+    for (int y = 0; y < out.height() && top + y < field.levels.height(); ++y) {
+        const std::uint8_t* level = field.levels.row(top + y) + left;
+        std::uint8_t* ink = out.row(y);
+        for (int x = 0; x < out.width() && left + x < field.levels.width(); ++x)
+            ink[x] = level[x] < field.thinThreshold ? 0 : 255;
+    }
     return out;
 }
 
@@ -60,7 +65,7 @@ struct ZoneWork {
 ZoneWork readZone(const Image& source, const NoteFrame& frame, const NoteRegion& region)
 {
     ZoneWork work;
-    work.ink = inkField(sampleField(source, frame, widened(region)));
+    work.ink = sampleInkField(source, frame, widened(region));
     work.zone.matcher = readNumberField(work.ink, DigitClassifier::builtin(), DigitPitchMm * FieldPixelsPerMm);
     for (std::size_t k = 0; k < 7; ++k)
         work.odds[k] = work.zone.matcher.found ? oddsOfScores(work.zone.matcher.scores[k]) : evenOdds();
@@ -187,7 +192,7 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
         reading.opinionConsulted = true;
         for (ZoneWork* zone : {&zone1, &zone2})
             if (zone->zone.matcher.found)
-                zone->zone.opinion = opinion->readDigits(digitsOnly(zone->ink.ink, zone->zone.matcher.cells));
+                zone->zone.opinion = opinion->readDigits(digitsOnly(zone->ink, zone->zone.matcher.cells));
     }
 
     const std::optional<std::string> second1 = opinionDigits(zone1.zone.opinion, zone1.odds);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -273,6 +274,26 @@ TEST_F(ArtworkOutput, HelpPageHoldsItsTextsInOrder)
     EXPECT_EQ(count("<dt>", "Шаблон имени файла", "Прочее"), 6);
 }
 
+// Whether two pictures are the same drawing: the same size, and no channel
+// of any pixel more than `tolerance` levels apart (Qt's painter rounds
+// antialiased edges a level differently on processors with other vector
+// units, and JPEG coding may spread such a level over a few).
+bool sameDrawing(const std::filesystem::path& a, const std::filesystem::path& b, int tolerance)
+{
+    const QImage first = QImage(QString::fromStdString(a.string())).convertToFormat(QImage::Format_RGBA8888);
+    const QImage second = QImage(QString::fromStdString(b.string())).convertToFormat(QImage::Format_RGBA8888);
+    if (first.isNull() || first.size() != second.size())
+        return false;
+    for (int y = 0; y < first.height(); ++y) {
+        const uchar* p = first.constScanLine(y);
+        const uchar* q = second.constScanLine(y);
+        for (int i = 0; i < 4 * first.width(); ++i)
+            if (std::abs(p[i] - q[i]) > tolerance)
+                return false;
+    }
+    return true;
+}
+
 // The program embeds the files of resources/app; they are this tool's output
 // and must not drift from it.
 TEST_F(ArtworkOutput, CommittedResourcesEqualTheToolsOutput)
@@ -280,8 +301,10 @@ TEST_F(ArtworkOutput, CommittedResourcesEqualTheToolsOutput)
     const std::filesystem::path committed = std::filesystem::path(KVINDO_SOURCE_DIR) / "resources" / "app";
     for (const std::string_view name : ArtworkFiles) {
         SCOPED_TRACE(std::string(name));
-        EXPECT_TRUE(bytesOf(committed / name) == bytesOf(file(name)))
-            << "resources/app differs from the tool's output; run build/tools/kvindo-artwork resources/app";
+        const bool same = name.ends_with(".png")   ? sameDrawing(committed / name, file(name), 1)
+            : name.ends_with(".jpg")                ? sameDrawing(committed / name, file(name), 4)
+                                                    : bytesOf(committed / name) == bytesOf(file(name));
+        EXPECT_TRUE(same) << "resources/app differs from the tool's output; run build/tools/kvindo-artwork resources/app";
     }
 }
 

@@ -75,16 +75,76 @@ DigitOdds combineCorrelated(const DigitOdds& a, const DigitOdds& b) noexcept
     return normalised(odds);
 }
 
-DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& secondReader) noexcept
+bool closesInto(int open, int closed) noexcept
+{
+    switch (closed) {
+    case 8: return open == 3 || open == 5 || open == 6 || open == 9;
+    case 6: return open == 5;
+    case 0: return open == 6 || open == 9;
+    default: return false;
+    }
+}
+
+double closingDoubt(int digit, const std::vector<DigitOdds>& readings) noexcept
+{
+    double doubt = 0;
+    for (const DigitOdds& odds : readings) {
+        double open = 0;
+        for (int d = 0; d < 10; ++d)
+            if (closesInto(d, digit))
+                open += odds[static_cast<std::size_t>(d)];
+        doubt = std::max(doubt, open);
+    }
+    return doubt;
+}
+
+bool matcherSure(const DigitOdds& matcher) noexcept
+{
+    const int best = bestOf(matcher);
+    const double odds = matcher[static_cast<std::size_t>(best)];
+    if (odds >= AcceptOdds)
+        return true;
+    // An open figure whose rivals are (nearly) only the figures it closes
+    // into: the opening is seen, and blur closes openings rather than
+    // opening closed ones.
+    bool hasClosed = false;
+    double others = 0;
+    for (int d = 0; d < 10; ++d) {
+        if (d == best)
+            continue;
+        if (closesInto(best, d))
+            hasClosed = true;
+        else
+            others += matcher[static_cast<std::size_t>(d)];
+    }
+    return hasClosed && others <= OpenDoubt && odds >= OpenAcceptOdds;
+}
+
+DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& secondReader, double doubt) noexcept
 {
     const int best = bestOf(matcher);
     const double odds = matcher[static_cast<std::size_t>(best)];
     const char bestDigit = static_cast<char>('0' + best);
-    if (secondReader.empty())
-        return odds >= AcceptOdds ? DigitDecision{bestDigit, odds} : DigitDecision{'*', odds};
+    const bool sure = matcherSure(matcher);
+    const DigitDecision matcherAlone = sure ? DigitDecision{bestDigit, std::max(odds, AcceptOdds)} : DigitDecision{'*', odds};
+    const bool unanimous = !secondReader.empty()
+        && std::all_of(secondReader.begin(), secondReader.end(), [&](int d) { return d == secondReader.front(); });
 
-    const bool unanimous = std::all_of(secondReader.begin(), secondReader.end(),
-                                       [&](int d) { return d == secondReader.front(); });
+    if (doubt >= OpenDoubt) {
+        // A closed digit with its open figure in sight: only a reading of
+        // the open figure settles it.
+        if (unanimous && closesInto(secondReader.front(), best)
+            && matcher[static_cast<std::size_t>(secondReader.front())] >= OpenDoubt)
+            return {static_cast<char>('0' + secondReader.front()), 0.5 + doubt / 2};
+        return {'*', std::min(odds, 1 - doubt) / 2};
+    }
+    if (secondReader.empty())
+        return matcherAlone;
+    if (unanimous && closesInto(best, secondReader.front())) {
+        // The other reader sees closed what the matcher sees open: an
+        // opening the matcher is sure of is no trick of the blur.
+        return sure ? matcherAlone : DigitDecision{'*', odds / 2};
+    }
     if (unanimous && secondReader.front() == best)
         return {bestDigit, odds + (1 - odds) * 0.9};
     if (unanimous) {
@@ -95,13 +155,13 @@ DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& seco
         // Two or more readings of the other reader agree on a digit the
         // matcher is not sure against: the matcher may be meeting a face it
         // does not know, which the other reader reads.
-        if (secondReader.size() >= 2 && odds < AcceptOdds)
+        if (secondReader.size() >= 2 && !sure)
             return {static_cast<char>('0' + other), 0.9 - 0.4 * odds};
         return {'*', std::max(odds, plausible) / 2};
     }
     const bool oneAgrees = std::find(secondReader.begin(), secondReader.end(), best) != secondReader.end();
-    if (oneAgrees && odds >= AcceptOdds)
-        return {bestDigit, odds};
+    if (oneAgrees && sure)
+        return matcherAlone;
     return {'*', odds / 2};
 }
 

@@ -34,19 +34,49 @@ struct DigitDecision {
 // Below this a digit of the matcher alone is reported as '*'.
 inline constexpr double AcceptOdds = 0.98;
 
+// Whether `open` is the figure of `closed` with openings that ink spread
+// and blur close: a 3, 5, 6 or 9 whose openings fill reads as an 8, a 5 as
+// a 6, a 6 or 9 as a 0. Any reader takes the closed figure for the closed
+// digit alike, so agreement on a closed digit says little where the open
+// one is in sight.
+[[nodiscard]] bool closesInto(int open, int closed) noexcept;
+
+// The most odds that any one reading of a place gives to figures that
+// close into `digit` (see closesInto): the doubt about a closed digit.
+[[nodiscard]] double closingDoubt(int digit, const std::vector<DigitOdds>& readings) noexcept;
+
+// Above this closing doubt a closed digit is not taken on the matcher's
+// word, nor on a second reader's agreement.
+inline constexpr double OpenDoubt = 0.01;
+
+// An open figure (see closesInto) whose rivals are only the figures it
+// closes into is taken at these odds.
+inline constexpr double OpenAcceptOdds = 0.8;
+
+// Whether the matcher's odds settle its best digit alone: at AcceptOdds,
+// or for an open figure contested only by the figures it closes into, at
+// OpenAcceptOdds.
+[[nodiscard]] bool matcherSure(const DigitOdds& matcher) noexcept;
+
 // Decides one digit from the matcher's odds and the digits a second,
 // independent reader gave for it (none, one per field it read):
-// - no second reader: the matcher's best digit when its odds reach
-//   AcceptOdds, '*' otherwise;
+// - no second reader: the matcher's best digit when it is sure
+//   (matcherSure), '*' otherwise;
 // - the second reader agrees with the matcher's best: that digit, more
 //   certain than either alone;
 // - it names another digit unanimously: that digit when the matcher finds it
 //   plausible too (odds of a tenth or more), or when two or more of its
-//   readings agree and the matcher is not sure (below AcceptOdds); '*'
+//   readings agree and the matcher is not sure (matcherSure); '*'
 //   otherwise;
 // - its readings differ among themselves: the matcher's best when one of
-//   them agrees and the matcher is sure (AcceptOdds), '*' otherwise: a
+//   them agrees and the matcher is sure (matcherSure), '*' otherwise: a
 //   figure that misleads one reader tends to mislead the other alike.
-[[nodiscard]] DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& secondReader) noexcept;
+// Closed figures first (doubt: closingDoubt of the matcher's best over the
+// place's readings): where the doubt reaches OpenDoubt, the matcher's
+// closed digit is '*' unless the second reader unanimously names a figure
+// that closes into it; and a second reader naming a closed digit whose open
+// figure the matcher reads gives '*'.
+[[nodiscard]] DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& secondReader,
+                                        double doubt = 0) noexcept;
 
 } // namespace kvindo

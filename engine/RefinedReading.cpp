@@ -21,10 +21,6 @@ constexpr double DigitPitchMm = 2.712;
 // side, so that a localisation a little off still holds the whole number.
 constexpr double FieldMarginMm = 2.0;
 
-// Below this the matcher's reading of a digit is not trusted alone and the
-// second reader is asked: where the matcher alone would give '*'.
-constexpr double SureOdds = AcceptOdds;
-
 NoteRegion widened(const NoteRegion& r)
 {
     return {r.x - FieldMarginMm, r.y - FieldMarginMm, r.w + 2 * FieldMarginMm, r.h + 2 * FieldMarginMm};
@@ -54,6 +50,11 @@ Image digitsOnly(const InkField& field, const DigitCells& cells)
             ink[x] = level[x] < field.thinThreshold ? 0 : 255;
     }
     return out;
+}
+
+int bestDigit(const DigitOdds& odds)
+{
+    return static_cast<int>(std::max_element(odds.begin(), odds.end()) - odds.begin());
 }
 
 struct ZoneWork {
@@ -112,7 +113,8 @@ void decideZone(ZoneWork& work, const std::optional<std::string>& second, const 
         std::vector<int> votes;
         if (second)
             votes.push_back((*second)[k] - '0');
-        DigitDecision d = decideDigit(work.odds[k], votes);
+        const double doubt = closingDoubt(bestDigit(work.odds[k]), {work.odds[k]});
+        DigitDecision d = decideDigit(work.odds[k], votes, doubt);
         const char serialDigit = reading.serial[k];
         const bool zoneSaw = (work.zone.matcher.found && work.zone.matcher.digits[k] == serialDigit)
             || (second && (*second)[k] == serialDigit);
@@ -177,12 +179,19 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
     }
 
     std::array<DigitOdds, 7> combined{};
+    std::array<double, 7> doubt{};
     bool sure = true;
     for (std::size_t k = 0; k < 7; ++k) {
         combined[k] = combineCorrelated(zone1.odds[k], zone2.odds[k]);
-        const DigitDecision alone = decideDigit(combined[k], {});
+        std::vector<DigitOdds> readings;
+        for (const ZoneWork* zone : {&zone1, &zone2})
+            if (zone->zone.matcher.found)
+                readings.push_back(zone->odds[k]);
+        doubt[k] = closingDoubt(bestDigit(combined[k]), readings);
+        const DigitDecision alone = decideDigit(combined[k], {}, doubt[k]);
         reading.matcherSerial += alone.digit;
-        sure = sure && alone.confidence >= SureOdds;
+        // The second reader is asked wherever the matcher alone gives '*'.
+        sure = sure && alone.digit != '*';
         if (zone1.zone.matcher.found && zone2.zone.matcher.found
             && zone1.zone.matcher.digits[k] != zone2.zone.matcher.digits[k])
             sure = false;
@@ -203,7 +212,7 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
         for (const auto& second : {second1, second2})
             if (second)
                 votes.push_back((*second)[k] - '0');
-        const DigitDecision d = decideDigit(combined[k], votes);
+        const DigitDecision d = decideDigit(combined[k], votes, doubt[k]);
         reading.serial += d.digit;
         reading.digitConfidence[k] = d.confidence;
         least = std::min(least, d.digit == '*' ? 0.0 : d.confidence);

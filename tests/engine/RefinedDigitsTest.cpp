@@ -133,7 +133,7 @@ TEST(RefinedDigits, SheetDigitsBeyondTheReferences)
                         const int best = scores.best();
                         ++total;
                         right += best == digit ? 1 : 0;
-                        if (best != digit && oddsOfScores(scores)[static_cast<std::size_t>(best)] >= AcceptOdds)
+                        if (best != digit && matcherSure(oddsOfScores(scores)))
                             ++sureWrong;
                     }
     EXPECT_GE(right, total * 95 / 100) << right << " of " << total;
@@ -161,34 +161,73 @@ DigitOdds sureOf(int digit, double odds)
 
 TEST(RefinedDigits, DecisionsOfOneDigit)
 {
-    DigitOdds torn = evenOdds();
-    torn[3] = torn[8] = 0.4;
-    torn = combineCorrelated(torn, evenOdds());
+    const auto tornBetween = [](int a, int b) {
+        DigitOdds torn = evenOdds();
+        torn[static_cast<std::size_t>(a)] = torn[static_cast<std::size_t>(b)] = 0.4;
+        return combineCorrelated(torn, evenOdds());
+    };
+    const DigitOdds torn = tornBetween(3, 8);
+    // An open figure against the closed one it becomes when its openings
+    // fill, and against another digit.
+    DigitOdds nineOrZero{};
+    nineOrZero[9] = 0.85;
+    nineOrZero[0] = 0.15;
+    DigitOdds nineOrFour{};
+    nineOrFour[9] = 0.85;
+    nineOrFour[4] = 0.15;
+    DigitOdds threeOrEight{};
+    threeOrEight[3] = 0.55;
+    threeOrEight[8] = 0.45;
+    DigitOdds eightOrThree{};
+    eightOrThree[8] = 0.9;
+    eightOrThree[3] = 0.1;
     const struct {
         const char* name;
         DigitOdds matcher;
         std::vector<int> second;
+        double doubt;
         char digit;
     } cases[] = {
-        {"matcher sure, alone", sureOf(4, 0.995), {}, '4'},
-        {"matcher unsure, alone", sureOf(4, 0.8), {}, '*'},
-        {"second reader agrees", sureOf(4, 0.8), {4, 4}, '4'},
-        {"second reader names a digit the matcher finds plausible", torn, {8, 8}, '8'},
-        {"second reader names a digit the matcher rules out", sureOf(4, 0.99), {7, 7}, '*'},
-        {"second readings split, one agreeing with a sure matcher", sureOf(4, 0.99), {4, 9}, '4'},
-        {"second readings split, one agreeing with an unsure matcher", sureOf(4, 0.8), {4, 9}, '*'},
-        {"second readings agree against an unsure matcher", sureOf(4, 0.9), {7, 7}, '7'},
-        {"second readings split, matcher unsure", torn, {3, 8}, '*'},
+        {"matcher sure, alone", sureOf(4, 0.995), {}, 0, '4'},
+        {"matcher unsure, alone", sureOf(4, 0.8), {}, 0, '*'},
+        {"second reader agrees", sureOf(4, 0.8), {4, 4}, 0, '4'},
+        {"second reader names a digit the matcher finds plausible", tornBetween(4, 7), {7, 7}, 0, '7'},
+        {"open figure contested only by its closed one, alone", nineOrZero, {}, 0, '9'},
+        {"open figure contested by another digit, alone", nineOrFour, {}, 0, '*'},
+        {"closed digit with its open figure in sight, alone", sureOf(8, 0.99), {}, 0.02, '*'},
+        {"closed digit in doubt, second reader agrees", eightOrThree, {8, 8}, 0.1, '*'},
+        {"closed digit in doubt, second reader reads the open figure", eightOrThree, {3, 3}, 0.1, '3'},
+        {"second reader reads closed what the matcher surely reads open", sureOf(3, 0.99), {8, 8}, 0, '3'},
+        {"second reader reads closed what the matcher barely reads open", threeOrEight, {8, 8}, 0, '*'},
+        {"second reader names a digit the matcher rules out", sureOf(4, 0.99), {7, 7}, 0, '*'},
+        {"second readings split, one agreeing with a sure matcher", sureOf(4, 0.99), {4, 9}, 0, '4'},
+        {"second readings split, one agreeing with an unsure matcher", sureOf(4, 0.8), {4, 9}, 0, '*'},
+        {"second readings agree against an unsure matcher", sureOf(4, 0.9), {7, 7}, 0, '7'},
+        {"second readings split, matcher unsure", torn, {3, 8}, 0, '*'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DigitDecision d = decideDigit(c.matcher, c.second);
+        const DigitDecision d = decideDigit(c.matcher, c.second, c.doubt);
         EXPECT_EQ(d.digit, c.digit);
         EXPECT_GE(d.confidence, 0);
         EXPECT_LE(d.confidence, 1);
     }
     // Agreement of an independent reader makes a digit surer than either.
     EXPECT_GT(decideDigit(sureOf(4, 0.8), {4}).confidence, 0.8);
+}
+
+// The doubt about a closed digit is the most odds any one reading gives to
+// the figures that close into it.
+TEST(RefinedDigits, ClosingDoubt)
+{
+    DigitOdds threeOrEight{};
+    threeOrEight[8] = 0.7;
+    threeOrEight[3] = 0.2;
+    threeOrEight[5] = 0.1;
+    EXPECT_NEAR(closingDoubt(8, {sureOf(8, 1.0), threeOrEight}), 0.3, 1e-9);
+    EXPECT_NEAR(closingDoubt(6, {threeOrEight}), 0.1, 1e-9) << "a 5 closes into a 6";
+    EXPECT_EQ(closingDoubt(4, {threeOrEight}), 0) << "nothing closes into a 4";
+    EXPECT_FALSE(closesInto(8, 3)) << "closing is one way";
 }
 
 // The two zones carry the same number: a digit unreadable in one and clear

@@ -37,6 +37,13 @@ DigitOdds evenOdds() noexcept
     return odds;
 }
 
+DigitOdds withoutDigit(const DigitOdds& odds, int digit) noexcept
+{
+    DigitOdds rest = odds;
+    rest[static_cast<std::size_t>(digit)] = 0;
+    return normalised(rest);
+}
+
 DigitOdds oddsOfScores(const DigitScores& scores) noexcept
 {
     const double top = scores.similarity[static_cast<std::size_t>(scores.best())];
@@ -72,7 +79,20 @@ DigitOdds combineCorrelated(const DigitOdds& a, const DigitOdds& b) noexcept
     DigitOdds odds{};
     for (std::size_t d = 0; d < odds.size(); ++d)
         odds[d] = std::exp(logs[d] - top);
-    return normalised(odds);
+    odds = normalised(odds);
+    // Neither agreement nor disagreement makes the leading digit surer than
+    // the surer reading of it: two readings that each rule out the other's
+    // digit leave it at the odds its own reading gave.
+    const int best = bestOf(odds);
+    const auto at = static_cast<std::size_t>(best);
+    const double cap = std::max(a[at], b[at]);
+    if (odds[at] > cap && odds[at] < 1) {
+        const double rest = (1 - cap) / (1 - odds[at]);
+        for (double& p : odds)
+            p *= rest;
+        odds[at] = cap;
+    }
+    return odds;
 }
 
 bool closesInto(int open, int closed) noexcept
@@ -98,34 +118,41 @@ double closingDoubt(int digit, const std::vector<DigitOdds>& readings) noexcept
     return doubt;
 }
 
-bool matcherSure(const DigitOdds& matcher) noexcept
+bool matcherSure(const DigitOdds& matcher, const std::vector<DigitOdds>& readings) noexcept
 {
     const int best = bestOf(matcher);
     const double odds = matcher[static_cast<std::size_t>(best)];
     if (odds >= AcceptOdds)
         return true;
-    // An open figure whose rivals are (nearly) only the figures it closes
-    // into: the opening is seen, and blur closes openings rather than
-    // opening closed ones.
+    // An open figure whose rivals in every reading are (nearly) only the
+    // figures it closes into: the opening is seen, and blur closes
+    // openings rather than opening closed ones.
     bool hasClosed = false;
-    double others = 0;
-    for (int d = 0; d < 10; ++d) {
-        if (d == best)
-            continue;
-        if (closesInto(best, d))
-            hasClosed = true;
-        else
-            others += matcher[static_cast<std::size_t>(d)];
-    }
-    return hasClosed && others <= OpenDoubt && odds >= OpenAcceptOdds;
+    for (int d = 0; d < 10; ++d)
+        hasClosed = hasClosed || closesInto(best, d);
+    if (!hasClosed || odds < OpenAcceptOdds)
+        return false;
+    const auto others = [best](const DigitOdds& reading) {
+        double sum = 0;
+        for (int d = 0; d < 10; ++d)
+            if (d != best && !closesInto(best, d))
+                sum += reading[static_cast<std::size_t>(d)];
+        return sum;
+    };
+    if (others(matcher) > OpenDoubt)
+        return false;
+    return std::all_of(readings.begin(), readings.end(),
+                       [&](const DigitOdds& reading) { return others(reading) <= OpenDoubt; });
 }
 
-DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& secondReader, double doubt) noexcept
+DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& secondReader,
+                          const std::vector<DigitOdds>& readings) noexcept
 {
     const int best = bestOf(matcher);
     const double odds = matcher[static_cast<std::size_t>(best)];
     const char bestDigit = static_cast<char>('0' + best);
-    const bool sure = matcherSure(matcher);
+    const double doubt = closingDoubt(best, readings);
+    const bool sure = matcherSure(matcher, readings);
     const DigitDecision matcherAlone = sure ? DigitDecision{bestDigit, std::max(odds, AcceptOdds)} : DigitDecision{'*', odds};
     const bool unanimous = !secondReader.empty()
         && std::all_of(secondReader.begin(), secondReader.end(), [&](int d) { return d == secondReader.front(); });

@@ -13,6 +13,9 @@ using DigitOdds = std::array<double, 10>;
 // Every digit equally likely: no evidence.
 [[nodiscard]] DigitOdds evenOdds() noexcept;
 
+// The odds with one digit ruled out, the others in proportion.
+[[nodiscard]] DigitOdds withoutDigit(const DigitOdds& odds, int digit) noexcept;
+
 // The odds the matcher's similarities give: a softmax, so that a digit that
 // wins by a wide margin is near certain and a close call is near even.
 [[nodiscard]] DigitOdds oddsOfScores(const DigitScores& scores) noexcept;
@@ -54,9 +57,10 @@ inline constexpr double OpenDoubt = 0.01;
 inline constexpr double OpenAcceptOdds = 0.8;
 
 // Whether the matcher's odds settle its best digit alone: at AcceptOdds,
-// or for an open figure contested only by the figures it closes into, at
+// or for an open figure that neither they nor any of the place's readings
+// (the zones' own odds) contest but by the figures it closes into, at
 // OpenAcceptOdds.
-[[nodiscard]] bool matcherSure(const DigitOdds& matcher) noexcept;
+[[nodiscard]] bool matcherSure(const DigitOdds& matcher, const std::vector<DigitOdds>& readings = {}) noexcept;
 
 // Decides one digit from the matcher's odds and the digits a second,
 // independent reader gave for it (none, one per field it read):
@@ -71,12 +75,13 @@ inline constexpr double OpenAcceptOdds = 0.8;
 // - its readings differ among themselves: the matcher's best when one of
 //   them agrees and the matcher is sure (matcherSure), '*' otherwise: a
 //   figure that misleads one reader tends to mislead the other alike.
-// Closed figures first (doubt: closingDoubt of the matcher's best over the
-// place's readings): where the doubt reaches OpenDoubt, the matcher's
+// Closed figures first (readings: the place's own readings, the zones'
+// odds that the matcher's were combined from; doubt: closingDoubt of the
+// matcher's best over them): where the doubt reaches OpenDoubt, the matcher's
 // closed digit is '*' unless the second reader unanimously names a figure
 // that closes into it; and a second reader naming a closed digit whose open
 // figure the matcher reads gives '*'.
 [[nodiscard]] DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& secondReader,
-                                        double doubt = 0) noexcept;
+                                        const std::vector<DigitOdds>& readings = {}) noexcept;
 
 } // namespace kvindo

@@ -3,6 +3,7 @@
 #include "engine/AnalyzeNote.h"
 #include "engine/DigitDecision.h"
 #include "engine/EngineError.h"
+#include "engine/GlyphCounters.h"
 #include "engine/MarkClassifier.h"
 #include "engine/NoteRelocator.h"
 #include "engine/NoteZones.h"
@@ -68,8 +69,17 @@ ZoneWork readZone(const Image& source, const NoteFrame& frame, const NoteRegion&
     ZoneWork work;
     work.ink = sampleInkField(source, frame, widened(region));
     work.zone.matcher = readNumberField(work.ink, DigitClassifier::builtin(), DigitPitchMm * FieldPixelsPerMm);
-    for (std::size_t k = 0; k < 7; ++k)
+    for (std::size_t k = 0; k < 7; ++k) {
         work.odds[k] = work.zone.matcher.found ? oddsOfScores(work.zone.matcher.scores[k]) : evenOdds();
+        // An 8 encloses two counters, which blur does not open at the thin
+        // threshold: with fewer, it is a figure whose openings closed at
+        // Otsu's (a heavy 3, say).
+        if (work.zone.matcher.found && bestDigit(work.odds[k]) == 8
+            && countCounters(work.ink.levels, work.zone.matcher.cells.cells[k], work.ink.thinThreshold) < 2) {
+            work.odds[k] = withoutDigit(work.odds[k], 8);
+            work.zone.matcher.digits[k] = static_cast<char>('0' + bestDigit(work.odds[k]));
+        }
+    }
     return work;
 }
 
@@ -113,8 +123,7 @@ void decideZone(ZoneWork& work, const std::optional<std::string>& second, const 
         std::vector<int> votes;
         if (second)
             votes.push_back((*second)[k] - '0');
-        const double doubt = closingDoubt(bestDigit(work.odds[k]), {work.odds[k]});
-        DigitDecision d = decideDigit(work.odds[k], votes, doubt);
+        DigitDecision d = decideDigit(work.odds[k], votes, {work.odds[k]});
         const char serialDigit = reading.serial[k];
         const bool zoneSaw = (work.zone.matcher.found && work.zone.matcher.digits[k] == serialDigit)
             || (second && (*second)[k] == serialDigit);
@@ -179,16 +188,14 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
     }
 
     std::array<DigitOdds, 7> combined{};
-    std::array<double, 7> doubt{};
+    std::array<std::vector<DigitOdds>, 7> readings{};
     bool sure = true;
     for (std::size_t k = 0; k < 7; ++k) {
         combined[k] = combineCorrelated(zone1.odds[k], zone2.odds[k]);
-        std::vector<DigitOdds> readings;
         for (const ZoneWork* zone : {&zone1, &zone2})
             if (zone->zone.matcher.found)
-                readings.push_back(zone->odds[k]);
-        doubt[k] = closingDoubt(bestDigit(combined[k]), readings);
-        const DigitDecision alone = decideDigit(combined[k], {}, doubt[k]);
+                readings[k].push_back(zone->odds[k]);
+        const DigitDecision alone = decideDigit(combined[k], {}, readings[k]);
         reading.matcherSerial += alone.digit;
         // The second reader is asked wherever the matcher alone gives '*'.
         sure = sure && alone.digit != '*';
@@ -212,7 +219,7 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
         for (const auto& second : {second1, second2})
             if (second)
                 votes.push_back((*second)[k] - '0');
-        const DigitDecision d = decideDigit(combined[k], votes, doubt[k]);
+        const DigitDecision d = decideDigit(combined[k], votes, readings[k]);
         reading.serial += d.digit;
         reading.digitConfidence[k] = d.confidence;
         least = std::min(least, d.digit == '*' ? 0.0 : d.confidence);

@@ -185,29 +185,30 @@ TEST(RefinedDigits, DecisionsOfOneDigit)
         const char* name;
         DigitOdds matcher;
         std::vector<int> second;
-        double doubt;
+        std::vector<DigitOdds> readings; // the zones' own, where they matter
         char digit;
     } cases[] = {
-        {"matcher sure, alone", sureOf(4, 0.995), {}, 0, '4'},
-        {"matcher unsure, alone", sureOf(4, 0.8), {}, 0, '*'},
-        {"second reader agrees", sureOf(4, 0.8), {4, 4}, 0, '4'},
-        {"second reader names a digit the matcher finds plausible", tornBetween(4, 7), {7, 7}, 0, '7'},
-        {"open figure contested only by its closed one, alone", nineOrZero, {}, 0, '9'},
-        {"open figure contested by another digit, alone", nineOrFour, {}, 0, '*'},
-        {"closed digit with its open figure in sight, alone", sureOf(8, 0.99), {}, 0.02, '*'},
-        {"closed digit in doubt, second reader agrees", eightOrThree, {8, 8}, 0.1, '*'},
-        {"closed digit in doubt, second reader reads the open figure", eightOrThree, {3, 3}, 0.1, '3'},
-        {"second reader reads closed what the matcher surely reads open", sureOf(3, 0.99), {8, 8}, 0, '3'},
-        {"second reader reads closed what the matcher barely reads open", threeOrEight, {8, 8}, 0, '*'},
-        {"second reader names a digit the matcher rules out", sureOf(4, 0.99), {7, 7}, 0, '*'},
-        {"second readings split, one agreeing with a sure matcher", sureOf(4, 0.99), {4, 9}, 0, '4'},
-        {"second readings split, one agreeing with an unsure matcher", sureOf(4, 0.8), {4, 9}, 0, '*'},
-        {"second readings agree against an unsure matcher", sureOf(4, 0.9), {7, 7}, 0, '7'},
-        {"second readings split, matcher unsure", torn, {3, 8}, 0, '*'},
+        {"matcher sure, alone", sureOf(4, 0.995), {}, {}, '4'},
+        {"matcher unsure, alone", sureOf(4, 0.8), {}, {}, '*'},
+        {"second reader agrees", sureOf(4, 0.8), {4, 4}, {}, '4'},
+        {"second reader names a digit the matcher finds plausible", tornBetween(4, 7), {7, 7}, {}, '7'},
+        {"open figure contested only by its closed one, alone", nineOrZero, {}, {}, '9'},
+        {"open figure contested by another digit, alone", nineOrFour, {}, {}, '*'},
+        {"open figure contested by another digit in one zone", nineOrZero, {}, {nineOrZero, tornBetween(2, 9)}, '*'},
+        {"closed digit with its open figure in sight, alone", sureOf(8, 0.99), {}, {sureOf(8, 0.99), eightOrThree}, '*'},
+        {"closed digit in doubt, second reader agrees", eightOrThree, {8, 8}, {eightOrThree}, '*'},
+        {"closed digit in doubt, second reader reads the open figure", eightOrThree, {3, 3}, {eightOrThree}, '3'},
+        {"second reader reads closed what the matcher surely reads open", sureOf(3, 0.99), {8, 8}, {}, '3'},
+        {"second reader reads closed what the matcher barely reads open", threeOrEight, {8, 8}, {}, '*'},
+        {"second reader names a digit the matcher rules out", sureOf(4, 0.99), {7, 7}, {}, '*'},
+        {"second readings split, one agreeing with a sure matcher", sureOf(4, 0.99), {4, 9}, {}, '4'},
+        {"second readings split, one agreeing with an unsure matcher", sureOf(4, 0.8), {4, 9}, {}, '*'},
+        {"second readings agree against an unsure matcher", sureOf(4, 0.9), {7, 7}, {}, '7'},
+        {"second readings split, matcher unsure", torn, {3, 8}, {}, '*'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DigitDecision d = decideDigit(c.matcher, c.second, c.doubt);
+        const DigitDecision d = decideDigit(c.matcher, c.second, c.readings);
         EXPECT_EQ(d.digit, c.digit);
         EXPECT_GE(d.confidence, 0);
         EXPECT_LE(d.confidence, 1);
@@ -237,6 +238,18 @@ TEST(RefinedDigits, TheTwoZonesCombined)
 {
     EXPECT_EQ(decideDigit(combineCorrelated(evenOdds(), sureOf(6, 0.9999)), {}).digit, '6');
     EXPECT_EQ(decideDigit(combineCorrelated(sureOf(5, 0.6), sureOf(6, 0.99999)), {}).digit, '6');
+    // Two zones that each rule out the other's digit: the leading one is
+    // no surer than its own zone made it.
+    DigitOdds nine{};
+    nine[9] = 0.92;
+    nine[8] = 0.08;
+    DigitOdds twoOrEight{};
+    twoOrEight[2] = 0.5;
+    twoOrEight[8] = 0.3;
+    twoOrEight[9] = 0.2;
+    const DigitOdds contested = combineCorrelated(nine, twoOrEight);
+    EXPECT_LE(contested[9], 0.92 + 1e-12);
+    EXPECT_EQ(decideDigit(contested, {}).digit, '*');
     const DigitDecision tie = decideDigit(combineCorrelated(sureOf(5, 0.99), sureOf(6, 0.99)), {});
     EXPECT_EQ(tie.digit, '*');
     EXPECT_LT(tie.confidence, 0.6);

@@ -181,6 +181,13 @@ const QPainterPath& GlyphFont::pressFigure(char32_t c) const
     return it->second;
 }
 
+QPainterPath settled(QPainterPath path)
+{
+    (void)path.boundingRect();
+    (void)path.controlPointRect();
+    return path;
+}
+
 QPainterPath GlyphFont::textPath(std::u32string_view text) const
 {
     QPainterPath out;

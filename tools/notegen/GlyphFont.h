@@ -57,6 +57,11 @@ private:
     std::map<char32_t, QPainterPath> m_press;
 };
 
+// The path with its bounding box worked out. QPainterPath fills that cache
+// in on first use, a write into data its copies share; a path that several
+// rendering threads read must be settled before they start.
+[[nodiscard]] QPainterPath settled(QPainterPath path);
+
 // Grows a filled outline vertically: every point within Amount / 2 above or
 // below the outline is added, nothing sideways. Thickens horizontal strokes by
 // Amount and leaves vertical stems as wide as they were.

@@ -15,18 +15,18 @@ NoteTexts::NoteTexts()
     const GlyphFont serif(textSerifFont(), "");
     const GlyphFont bold(defaultDigitFont(), "");
 
-    m_bankTitle = bold.textPath(U"БИЛЕТ БАНКА РОССИИ");
-    m_bankName = bold.textPath(U"БАНК РОССИИ");
-    m_warning = serif.textPath(U"Подделка билетов Банка России преследуется по закону");
-    m_year = serif.textPath(U"1997");
+    m_bankTitle = settled(bold.textPath(U"БИЛЕТ БАНКА РОССИИ"));
+    m_bankName = settled(bold.textPath(U"БАНК РОССИИ"));
+    m_warning = settled(serif.textPath(U"Подделка билетов Банка России преследуется по закону"));
+    m_year = settled(serif.textPath(U"1997"));
     const std::pair<int, std::u32string_view> words[] = {
         {10, U"ДЕСЯТЬ РУБЛЕЙ"}, {50, U"ПЯТЬДЕСЯТ РУБЛЕЙ"}, {100, U"СТО РУБЛЕЙ"},
         {500, U"ПЯТЬСОТ РУБЛЕЙ"}, {1000, U"ТЫСЯЧА РУБЛЕЙ"},
     };
     for (const auto& [value, text] : words) {
-        m_words.emplace(value, serif.textPath(text));
+        m_words.emplace(value, settled(serif.textPath(text)));
         const std::string digits = std::to_string(value);
-        m_numerals.emplace(value, bold.textPath(decodeUtf8(digits)));
+        m_numerals.emplace(value, settled(bold.textPath(decodeUtf8(digits))));
     }
 }
 

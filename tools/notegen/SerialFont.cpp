@@ -80,7 +80,7 @@ SerialFont::SerialFont(const std::filesystem::path& file) : m_font(file, encodeU
         QTransform t;
         t.scale(sx, sy);
         t.translate(-p.boundingRect().left(), -zero.top());
-        m_figures.emplace(d, t.map(p));
+        m_figures.emplace(d, settled(t.map(p)));
     }
 
     // Capitals: the same baseline as the digits, the tops of the flat capitals
@@ -101,7 +101,7 @@ SerialFont::SerialFont(const std::filesystem::path& file) : m_font(file, encodeU
         const bool level = std::abs(placed.top()) < 0.1 && std::abs(placed.bottom() - layout::CharHeight) < 0.1;
         if (level && weakestColumnShare(letter, CheckPixelsPerMm) >= OneRunShare)
             m_letters.push_back(c);
-        m_figures.emplace(c, std::move(letter));
+        m_figures.emplace(c, settled(std::move(letter)));
     }
     if (m_letters.size() < 2)
         throw std::runtime_error("font file " + file.string() + " has too few usable series capitals");

@@ -11,11 +11,6 @@ namespace {
 // shapes correlate 0.01 apart are about e to 1.
 constexpr double SimilarityScale = 0.01;
 
-int bestOf(const DigitOdds& odds) noexcept
-{
-    return static_cast<int>(std::max_element(odds.begin(), odds.end()) - odds.begin());
-}
-
 DigitOdds normalised(DigitOdds odds) noexcept
 {
     double sum = 0;
@@ -29,6 +24,11 @@ DigitOdds normalised(DigitOdds odds) noexcept
 }
 
 } // namespace
+
+int bestDigitOf(const DigitOdds& odds) noexcept
+{
+    return static_cast<int>(std::max_element(odds.begin(), odds.end()) - odds.begin());
+}
 
 DigitOdds evenOdds() noexcept
 {
@@ -83,7 +83,7 @@ DigitOdds combineCorrelated(const DigitOdds& a, const DigitOdds& b) noexcept
     // Neither agreement nor disagreement makes the leading digit surer than
     // the surer reading of it: two readings that each rule out the other's
     // digit leave it at the odds its own reading gave.
-    const int best = bestOf(odds);
+    const int best = bestDigitOf(odds);
     const auto at = static_cast<std::size_t>(best);
     const double cap = std::max(a[at], b[at]);
     if (odds[at] > cap && odds[at] < 1) {
@@ -120,7 +120,7 @@ double closingDoubt(int digit, const std::vector<DigitOdds>& readings) noexcept
 
 bool matcherSure(const DigitOdds& matcher, const std::vector<DigitOdds>& readings) noexcept
 {
-    const int best = bestOf(matcher);
+    const int best = bestDigitOf(matcher);
     const double odds = matcher[static_cast<std::size_t>(best)];
     if (odds >= AcceptOdds)
         return true;
@@ -148,7 +148,7 @@ bool matcherSure(const DigitOdds& matcher, const std::vector<DigitOdds>& reading
 DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& secondReader,
                           const std::vector<DigitOdds>& readings) noexcept
 {
-    const int best = bestOf(matcher);
+    const int best = bestDigitOf(matcher);
     const double odds = matcher[static_cast<std::size_t>(best)];
     const char bestDigit = static_cast<char>('0' + best);
     const double doubt = closingDoubt(best, readings);

@@ -13,6 +13,9 @@ using DigitOdds = std::array<double, 10>;
 // Every digit equally likely: no evidence.
 [[nodiscard]] DigitOdds evenOdds() noexcept;
 
+// The likeliest digit (the lowest of a tie).
+[[nodiscard]] int bestDigitOf(const DigitOdds& odds) noexcept;
+
 // The odds with one digit ruled out, the others in proportion.
 [[nodiscard]] DigitOdds withoutDigit(const DigitOdds& odds, int digit) noexcept;
 

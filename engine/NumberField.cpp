@@ -23,40 +23,69 @@ Colour pixelOf(const Image& image, int x, int y) noexcept
     }
 }
 
+// Where a real image position falls among the pixels: the top left one of
+// the four around it and their weights in 256ths of 256ths; `near` is false
+// beyond a pixel outside the image, `inside` true where all four are in it.
+struct BilinearTaps {
+    bool near = false;
+    bool inside = false;
+    int x0 = 0;
+    int y0 = 0;
+    std::uint32_t w00 = 0, w10 = 0, w01 = 0, w11 = 0;
+
+    // The four 8-bit values mixed, rounded and clamped.
+    std::uint32_t mix(std::uint32_t v00, std::uint32_t v10, std::uint32_t v01, std::uint32_t v11) const noexcept
+    {
+        const std::uint32_t v = v00 * w00 + v10 * w10 + v01 * w01 + v11 * w11;
+        return std::min<std::uint32_t>(255u, (v + 32768u) >> 16);
+    }
+};
+
+BilinearTaps tapsAt(const Image& image, double x, double y) noexcept
+{
+    BilinearTaps t;
+    t.near = x > -2 && y > -2 && x < image.width() + 1.0 && y < image.height() + 1.0;
+    if (!t.near)
+        return t;
+    // Both are above -2 here, so truncation after a shift floors them
+    // (std::floor is a library call on the baseline instruction set).
+    t.x0 = static_cast<int>(x + 2) - 2;
+    t.y0 = static_cast<int>(y + 2) - 2;
+    t.inside = t.x0 >= 0 && t.y0 >= 0 && t.x0 + 1 < image.width() && t.y0 + 1 < image.height();
+    const auto ax = static_cast<std::uint32_t>((x - t.x0) * 256 + 0.5);
+    const auto ay = static_cast<std::uint32_t>((y - t.y0) * 256 + 0.5);
+    t.w00 = (256 - ax) * (256 - ay);
+    t.w10 = ax * (256 - ay);
+    t.w01 = (256 - ax) * ay;
+    t.w11 = ax * ay;
+    return t;
+}
+
 // A colour at a real image position, interpolated from the four pixels
-// around it in fixed point (weights in 256ths); outside the image counts as
-// black.
+// around it in fixed point; outside the image counts as black.
 template <PixelFormat Format>
 struct BilinearSampler {
     const Image& image;
 
     Colour at(double x, double y) const noexcept
     {
-        if (!(x > -2 && y > -2 && x < image.width() + 1.0 && y < image.height() + 1.0))
+        const BilinearTaps t = tapsAt(image, x, y);
+        if (!t.near)
             return Black;
-        // Both are above -2 here, so truncation after a shift floors them
-        // (std::floor is a library call on the baseline instruction set).
-        const int x0 = static_cast<int>(x + 2) - 2;
-        const int y0 = static_cast<int>(y + 2) - 2;
-        const auto ax = static_cast<std::uint32_t>((x - x0) * 256 + 0.5);
-        const auto ay = static_cast<std::uint32_t>((y - y0) * 256 + 0.5);
         Colour c00, c10, c01, c11;
-        if (x0 >= 0 && y0 >= 0 && x0 + 1 < image.width() && y0 + 1 < image.height()) {
-            c00 = pixelOf<Format>(image, x0, y0);
-            c10 = pixelOf<Format>(image, x0 + 1, y0);
-            c01 = pixelOf<Format>(image, x0, y0 + 1);
-            c11 = pixelOf<Format>(image, x0 + 1, y0 + 1);
+        if (t.inside) {
+            c00 = pixelOf<Format>(image, t.x0, t.y0);
+            c10 = pixelOf<Format>(image, t.x0 + 1, t.y0);
+            c01 = pixelOf<Format>(image, t.x0, t.y0 + 1);
+            c11 = pixelOf<Format>(image, t.x0 + 1, t.y0 + 1);
         } else {
-            c00 = valueAt(x0, y0);
-            c10 = valueAt(x0 + 1, y0);
-            c01 = valueAt(x0, y0 + 1);
-            c11 = valueAt(x0 + 1, y0 + 1);
+            c00 = valueAt(t.x0, t.y0);
+            c10 = valueAt(t.x0 + 1, t.y0);
+            c01 = valueAt(t.x0, t.y0 + 1);
+            c11 = valueAt(t.x0 + 1, t.y0 + 1);
         }
-        const std::uint32_t w00 = (256 - ax) * (256 - ay), w10 = ax * (256 - ay), w01 = (256 - ax) * ay, w11 = ax * ay;
         const auto mix = [&](unsigned shift) {
-            const std::uint32_t v = ((c00 >> shift) & 255u) * w00 + ((c10 >> shift) & 255u) * w10
-                + ((c01 >> shift) & 255u) * w01 + ((c11 >> shift) & 255u) * w11;
-            return std::min<std::uint32_t>(255u, (v + 32768u) >> 16);
+            return t.mix((c00 >> shift) & 255u, (c10 >> shift) & 255u, (c01 >> shift) & 255u, (c11 >> shift) & 255u);
         };
         return mix(16) << 16 | mix(8) << 8 | mix(0);
     }
@@ -78,27 +107,14 @@ struct ChannelSampler {
 
     std::uint8_t at(double x, double y) const noexcept
     {
-        if (!(x > -2 && y > -2 && x < image.width() + 1.0 && y < image.height() + 1.0))
+        const BilinearTaps t = tapsAt(image, x, y);
+        if (!t.near)
             return 0;
-        const int x0 = static_cast<int>(x + 2) - 2;
-        const int y0 = static_cast<int>(y + 2) - 2;
-        const auto ax = static_cast<std::uint32_t>((x - x0) * 256 + 0.5);
-        const auto ay = static_cast<std::uint32_t>((y - y0) * 256 + 0.5);
-        std::uint32_t v00, v10, v01, v11;
-        if (x0 >= 0 && y0 >= 0 && x0 + 1 < image.width() && y0 + 1 < image.height()) {
-            v00 = valueInside(x0, y0);
-            v10 = valueInside(x0 + 1, y0);
-            v01 = valueInside(x0, y0 + 1);
-            v11 = valueInside(x0 + 1, y0 + 1);
-        } else {
-            v00 = valueAt(x0, y0);
-            v10 = valueAt(x0 + 1, y0);
-            v01 = valueAt(x0, y0 + 1);
-            v11 = valueAt(x0 + 1, y0 + 1);
-        }
-        const std::uint32_t v = v00 * ((256 - ax) * (256 - ay)) + v10 * (ax * (256 - ay)) + v01 * ((256 - ax) * ay)
-            + v11 * (ax * ay);
-        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (v + 32768u) >> 16));
+        if (t.inside)
+            return static_cast<std::uint8_t>(t.mix(valueInside(t.x0, t.y0), valueInside(t.x0 + 1, t.y0),
+                                                   valueInside(t.x0, t.y0 + 1), valueInside(t.x0 + 1, t.y0 + 1)));
+        return static_cast<std::uint8_t>(
+            t.mix(valueAt(t.x0, t.y0), valueAt(t.x0 + 1, t.y0), valueAt(t.x0, t.y0 + 1), valueAt(t.x0 + 1, t.y0 + 1)));
     }
 
     std::uint32_t valueInside(int x, int y) const noexcept
@@ -128,17 +144,6 @@ void sampleInto(Image& field, const Image& source, const NoteFrame& frame, const
         for (int i = 0; i < field.width(); ++i)
             out[i] = sampler.at(start.x + i * step.x - 0.5, start.y + i * step.y - 0.5);
     }
-}
-
-std::uint8_t channelOf(Colour c, InkChannel channel) noexcept
-{
-    switch (channel) {
-    case InkChannel::Red: return static_cast<std::uint8_t>(redOf(c));
-    case InkChannel::Green: return static_cast<std::uint8_t>(greenOf(c));
-    case InkChannel::Blue: return static_cast<std::uint8_t>(blueOf(c));
-    case InkChannel::Gray: break;
-    }
-    return static_cast<std::uint8_t>((redOf(c) + greenOf(c) + blueOf(c) + 1) / 3);
 }
 
 struct OtsuSplit {
@@ -189,6 +194,17 @@ OtsuSplit otsu(const std::array<std::uint32_t, 256>& histogram)
 }
 
 } // namespace
+
+std::uint8_t channelLevel(Colour c, InkChannel channel) noexcept
+{
+    switch (channel) {
+    case InkChannel::Red: return static_cast<std::uint8_t>(redOf(c));
+    case InkChannel::Green: return static_cast<std::uint8_t>(greenOf(c));
+    case InkChannel::Blue: return static_cast<std::uint8_t>(blueOf(c));
+    case InkChannel::Gray: break;
+    }
+    return GrayLevel(c);
+}
 
 Image sampleField(const Image& source, const NoteFrame& frame, const NoteRegion& region, double pixelsPerMm)
 {
@@ -253,7 +269,7 @@ InkChannel bestChannel(const Image& source, const FieldGrid& grid)
             const Vec2 p = grid.at(i, j);
             const Colour c = sampler.at(p.x, p.y);
             for (std::size_t k = 0; k < Channels.size(); ++k)
-                ++histograms[k][channelOf(c, Channels[k])];
+                ++histograms[k][channelLevel(c, Channels[k])];
         }
     InkChannel best = InkChannel::Gray;
     double bestSeparation = -1;
@@ -290,7 +306,7 @@ void sampleChannel(Image& levels, const Image& source, const FieldGrid& grid, In
         }
     }
     const BilinearSampler<Format> sampler{source};
-    sampleLevels(levels, grid, [&](double x, double y) { return channelOf(sampler.at(x, y), channel); });
+    sampleLevels(levels, grid, [&](double x, double y) { return channelLevel(sampler.at(x, y), channel); });
 }
 
 template <PixelFormat Format>

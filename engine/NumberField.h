@@ -23,6 +23,9 @@ inline constexpr double FieldPixelsPerMm = 10.0;
 // Which colour channel of a field shows its ink best, and the field in it.
 enum class InkChannel : std::uint8_t { Red, Green, Blue, Gray };
 
+// A colour's level in a channel (Gray: the mean of the three).
+[[nodiscard]] std::uint8_t channelLevel(Colour c, InkChannel channel) noexcept;
+
 struct InkField {
     InkChannel channel = InkChannel::Gray;
     Image levels;     // 8-bit gray: the chosen channel's values

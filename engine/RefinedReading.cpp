@@ -53,11 +53,6 @@ Image digitsOnly(const InkField& field, const DigitCells& cells)
     return out;
 }
 
-int bestDigit(const DigitOdds& odds)
-{
-    return static_cast<int>(std::max_element(odds.begin(), odds.end()) - odds.begin());
-}
-
 struct ZoneWork {
     RefinedZone zone;
     InkField ink;
@@ -74,13 +69,13 @@ ZoneWork readZone(const Image& source, const NoteFrame& frame, const NoteRegion&
         // An 8 encloses two counters, which blur does not open at the thin
         // threshold: with fewer, it is a figure whose openings closed at
         // Otsu's threshold (a heavy 3, say); with two, it is no such figure.
-        if (work.zone.matcher.found && bestDigit(work.odds[k]) == 8) {
+        if (work.zone.matcher.found && bestDigitOf(work.odds[k]) == 8) {
             const bool twoCounters =
                 countCounters(work.ink.levels, work.zone.matcher.cells.cells[k], work.ink.thinThreshold) >= 2;
             for (int d = 0; d < 10; ++d)
                 if (twoCounters ? closesInto(d, 8) : d == 8)
                     work.odds[k] = withoutDigit(work.odds[k], d);
-            work.zone.matcher.digits[k] = static_cast<char>('0' + bestDigit(work.odds[k]));
+            work.zone.matcher.digits[k] = static_cast<char>('0' + bestDigitOf(work.odds[k]));
         }
     }
     return work;

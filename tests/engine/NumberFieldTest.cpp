@@ -23,17 +23,6 @@ Image redStripes(PixelFormat format)
     return scan;
 }
 
-std::uint8_t levelOf(Colour c, InkChannel channel)
-{
-    switch (channel) {
-    case InkChannel::Red: return static_cast<std::uint8_t>(redOf(c));
-    case InkChannel::Green: return static_cast<std::uint8_t>(greenOf(c));
-    case InkChannel::Blue: return static_cast<std::uint8_t>(blueOf(c));
-    case InkChannel::Gray: break;
-    }
-    return static_cast<std::uint8_t>((redOf(c) + greenOf(c) + blueOf(c) + 1) / 3);
-}
-
 // The ink is read in the channel where red ink is dark, and its levels are
 // exactly that channel of the colour field sampled the same way, whatever
 // the scan's storage, on a tilted frame at a fractional scale.
@@ -62,7 +51,7 @@ TEST(NumberField, SamplesTheChannelThatShowsTheInk)
         int inkPixels = 0;
         for (int y = 0; y < colour.height(); ++y)
             for (int x = 0; x < colour.width(); ++x) {
-                ASSERT_EQ(ink.levels.row(y)[x], levelOf(colour.pixel(x, y), ink.channel)) << x << ", " << y;
+                ASSERT_EQ(ink.levels.row(y)[x], channelLevel(colour.pixel(x, y), ink.channel)) << x << ", " << y;
                 EXPECT_EQ(ink.ink.row(y)[x] == 0, ink.levels.row(y)[x] < ink.threshold);
                 inkPixels += ink.ink.row(y)[x] == 0 ? 1 : 0;
             }

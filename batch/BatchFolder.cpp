@@ -1,25 +1,32 @@
 #include "batch/BatchFolder.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <system_error>
 
 namespace kvindo {
 namespace {
 
-bool endsWithBmp(const std::string& name)
+// The name's extension after its last ".", in small ASCII letters; empty
+// when there is none.
+std::string extensionOf(const std::string& name)
 {
-    constexpr std::string_view Extension = ".bmp";
-    if (name.size() < Extension.size())
-        return false;
-    const std::size_t start = name.size() - Extension.size();
-    for (std::size_t k = 0; k < Extension.size(); ++k) {
-        char c = name[start + k];
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return {};
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-        if (c != Extension[k])
-            return false;
-    }
-    return true;
+    return extension;
+}
+
+// The extensions of the image files the loader reads besides BMP.
+bool isOtherImageExtension(std::string_view extension)
+{
+    constexpr std::array<std::string_view, 6> Others = {"png", "jpg", "jpeg", "jpe", "tif", "tiff"};
+    return std::find(Others.begin(), Others.end(), extension) != Others.end();
 }
 
 // The name with ASCII and Cyrillic capitals made small, for a comparison
@@ -65,7 +72,7 @@ std::string foldedCase(const std::string& name)
 
 } // namespace
 
-std::vector<std::string> listBatchFiles(const std::filesystem::path& folder)
+BatchListing listBatchFolder(const std::filesystem::path& folder, BatchFiles files)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -77,18 +84,28 @@ std::vector<std::string> listBatchFiles(const std::filesystem::path& folder)
         std::string folded;
         std::string name;
     };
+    BatchListing listing;
     std::vector<Entry> entries;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec)
             break;
         std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.' || !endsWithBmp(name))
+        if (name.empty() || name.front() == '.')
+            continue;
+        const std::string extension = extensionOf(name);
+        const bool bmp = extension == "bmp";
+        const bool otherImage = isOtherImageExtension(extension);
+        if (!bmp && !otherImage)
             continue;
         // Follows links: a link to a regular file counts, a dangling link or
         // a link to a folder does not.
         std::error_code statusError;
         if (!it->is_regular_file(statusError))
             continue;
+        if (otherImage && files == BatchFiles::Bmp) {
+            ++listing.otherImages;
+            continue;
+        }
         entries.push_back({foldedCase(name), std::move(name)});
     }
     if (ec)
@@ -99,11 +116,15 @@ std::vector<std::string> listBatchFiles(const std::filesystem::path& folder)
             return a.folded < b.folded;
         return a.name < b.name;
     });
-    std::vector<std::string> names;
-    names.reserve(entries.size());
+    listing.names.reserve(entries.size());
     for (Entry& entry : entries)
-        names.push_back(std::move(entry.name));
-    return names;
+        listing.names.push_back(std::move(entry.name));
+    return listing;
+}
+
+std::vector<std::string> listBatchFiles(const std::filesystem::path& folder)
+{
+    return listBatchFolder(folder, BatchFiles::Bmp).names;
 }
 
 } // namespace kvindo

@@ -1,7 +1,6 @@
 #include "batch/BatchRun.h"
 
 #include "batch/NoteFileName.h"
-#include "batch/SafeRename.h"
 #include "engine/AnalyzeNote.h"
 
 #include <algorithm>
@@ -222,15 +221,21 @@ BatchFileResult finishFile(const std::filesystem::path& folder, const std::strin
     // scan all the same, the faithful readings count as a failed file's, as
     // in a run without the refined reading: not scored, never renamed.
     const bool faithfulRead = read && !faithfulGaveUp(file);
+    if (!options.rename && options.scoreTemplateNamesOnly && !followsNameTemplate(name)) {
+        file.notScored = true;
+        file.marks = counts.addNotScored();
+        return file;
+    }
     if (!options.rename && faithfulRead)
         file.flags = ScoreFileName(name, file.result.Zone1Number, file.result.Zone2Number, file.result.Denomination);
     const bool serialRight = !options.rename && read && file.refined && serialMatchesName(name, file.refined->serial);
     file.marks = counts.add(file.flags, serialRight);
     if (options.rename && faithfulRead) {
         const RenameOutcome outcome = renameToFreeName(folder, name, newBaseName(file.result));
-        if (outcome.error)
+        file.renameStatus = outcome.status;
+        if (outcome.status == RenameStatus::Failed)
             file.renameError = (folder / name).string() + ": cannot rename: " + outcome.error.message();
-        else
+        else if (outcome.status == RenameStatus::Renamed)
             file.renamedTo = outcome.name;
     }
     return file;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchScore.h"
+#include "batch/SafeRename.h"
 #include "engine/AnalisysResult.h"
 #include "engine/FieldOpinion.h"
 #include "engine/Image.h"
@@ -19,8 +20,11 @@ namespace kvindo {
 struct BatchFileResult {
     std::string name;              // as listed, UTF-8
     AnalisysResult result;         // "#######", "#######", -1 when the file failed
-    int flags = 0;                 // ScoreFileName's flags; 0 when renaming, failed or the faithful stages gave up
+    int flags = 0;                 // ScoreFileName's flags; 0 when renaming, failed, not scored or the faithful stages gave up
     FileMarks marks;
+    // In a scoring run that scores template names only: the name does not
+    // follow the template, so nothing was scored (flags 0, marks all no).
+    bool notScored = false;
     // The refined reading, in runs that make it; for a file that could not
     // be read or analysed, that of nothing read (no front, no serial).
     std::optional<RefinedReading> refined;
@@ -29,6 +33,8 @@ struct BatchFileResult {
     // it was read and analysed.
     std::string error;
     std::optional<std::string> renamedTo; // the new name, when the file was renamed
+    // In a renaming run, for a file that was read: what became of its name.
+    std::optional<RenameStatus> renameStatus;
     // Why the rename failed, "<file>: cannot rename: <reason>"; empty when
     // none failed.
     std::string renameError;
@@ -51,6 +57,10 @@ struct BatchOptions {
     // (FieldOpinion allows calls from several threads); null: the engine's
     // matcher alone.
     const FieldOpinion* opinion = nullptr;
+    // Scoring runs score only the files whose names follow the template
+    // (followsNameTemplate); the others are counted as not scored. Off, every
+    // name is scored, and one outside the template scores as no match.
+    bool scoreTemplateNamesOnly = false;
 };
 
 // Reads one scan; throws std::exception with a message naming the file and

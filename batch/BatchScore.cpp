@@ -17,4 +17,10 @@ FileMarks BatchCounts::add(int flags, bool serialRight) noexcept
     return marks;
 }
 
+FileMarks BatchCounts::addNotScored() noexcept
+{
+    ++notScored;
+    return add(0);
+}
+
 } // namespace kvindo

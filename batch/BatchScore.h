@@ -20,12 +20,19 @@ struct BatchCounts {
     int zone2 = 0;
     int denomination = 0;
     int serial = 0;         // right refined serials, in runs that read them
+    int notScored = 0;      // files whose names are outside the template, in runs that leave them unscored
 
     // Counts one file with its ScoreFileName flags (0 in renaming mode and
     // for a file that could not be read) and whether its refined serial
     // agrees with its name (false where none was read or scored), and
     // returns its marks.
     FileMarks add(int flags, bool serialRight = false) noexcept;
+
+    // Counts one file that was not scored: its name is outside the template.
+    FileMarks addNotScored() noexcept;
+
+    // The files the right counts are shares of: those scored.
+    [[nodiscard]] int scored() const noexcept { return files - notScored; }
 
     friend bool operator==(const BatchCounts&, const BatchCounts&) = default;
 };

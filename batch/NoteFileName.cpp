@@ -1,5 +1,6 @@
 #include "batch/NoteFileName.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -72,7 +73,39 @@ std::optional<std::int32_t> parseInteger(std::string_view field)
     return negative ? -value : value;
 }
 
+bool isDigit(std::string_view character) { return character.size() == 1 && character[0] >= '0' && character[0] <= '9'; }
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A Latin letter, or a Cyrillic one (U+0400 to U+04FF, two bytes in UTF-8
+// with the lead byte D0 to D3).
+bool isLetter(std::string_view character)
+{
+    if (character.size() == 1) {
+        const char c = character[0];
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
+    const auto lead = static_cast<unsigned char>(character[0]);
+    return character.size() == 2 && lead >= 0xD0 && lead <= 0xD3;
+}
+
 } // namespace
+
+bool followsNameTemplate(std::string_view name)
+{
+    const std::vector<std::size_t> starts = characterStarts(name);
+    if (starts.size() - 1 < 28)
+        return false;
+    const auto at = [&](std::size_t first, std::size_t last) { return characters(name, starts, first, last); };
+    const auto isSideOrOrientation = [](std::string_view c) { return c == "0" || c == "1"; };
+    return at(1, 5) == "Note-" && allDigits(at(6, 8)) && at(9, 9) == "-" && isSideOrOrientation(at(10, 10))
+        && at(11, 11) == "-" && isSideOrOrientation(at(12, 12)) && at(13, 13) == "-" && allDigits(at(14, 17))
+        && at(18, 18) == "-" && isLetter(at(19, 19)) && isLetter(at(20, 20)) && allDigits(at(21, 27))
+        && !isDigit(at(28, 28));
+}
 
 int ScoreFileName(std::string_view name, std::string_view Zone1, std::string_view Zone2, std::int32_t Denomination)
 {

@@ -24,6 +24,15 @@ inline constexpr int DenominationRight = 4;
 [[nodiscard]] int ScoreFileName(std::string_view name, std::string_view Zone1, std::string_view Zone2,
                                 std::int32_t Denomination);
 
+// Whether the name follows the template far enough for the values coded in
+// it to mean something: "Note-", three digits, "-", the side ("0" or "1"),
+// "-", the orientation ("0" or "1"), "-", four digits, "-", two letters
+// (Latin or Cyrillic) and seven digits make its first 27 characters, and
+// something other than a digit comes after them (".bmp", or "_0.bmp" after
+// a renaming that found the name taken). The scores ScoreFileName gives
+// other names say nothing about the readings.
+[[nodiscard]] bool followsNameTemplate(std::string_view name);
+
 // Whether a refined serial (seven digits or '*', empty when no front was
 // read) agrees with the file name, by ScoreFileName's rule for a zone: no
 // serial stands for the engine's "#######", so a name showing the side

@@ -1,5 +1,6 @@
 #include "batch/ReportPages.h"
 
+#include "batch/BackgroundStripe.h"
 #include "batch/BatchRun.h"
 #include "batch/BatchScore.h"
 
@@ -47,6 +48,35 @@ std::string totalsRow(std::string_view cells, int count)
     return std::string(cells) + std::to_string(count) + "</td></tr>";
 }
 
+std::string bodyWithStripe(std::string_view stripeAddress)
+{
+    return "<body background=\"" + htmlEscaped(stripeAddress) + "\">";
+}
+
+std::string pageHeadWithStripe(std::string_view stripeAddress)
+{
+    return std::string(CharsetMeta) + bodyWithStripe(stripeAddress);
+}
+
+std::string reportPageWithStripe(std::string_view stripeAddress, const std::vector<BatchFileResult>& files,
+                                 const BatchCounts& counts)
+{
+    std::string page = pageHeadWithStripe(stripeAddress);
+    page += "<table align=center border=1><tr bgcolor=\"C5C5D0\"><td align=center><b>Параметр</b></td>"
+            "<td align=center><b>Значение</b></td><td align=center><b>+/-</b></td></tr>";
+    for (const BatchFileResult& file : files)
+        page += reportRows(file);
+    page += "</table><br>";
+    page += totalsTable(counts);
+    page += "<hr>";
+    return page;
+}
+
+std::string totalsPageWithStripe(std::string_view stripeAddress, const BatchCounts& counts)
+{
+    return pageHeadWithStripe(stripeAddress) + totalsTable(counts) + "<hr>";
+}
+
 } // namespace
 
 std::string htmlEscaped(std::string_view text)
@@ -76,7 +106,7 @@ std::string htmlEscaped(std::string_view text)
 
 std::string pageBackground(std::string_view programPath)
 {
-    return "<body background=\"res://" + htmlEscaped(programPath) + "/RT_RCDATA/bgimg\">";
+    return bodyWithStripe(resourceStripeAddress(programPath));
 }
 
 std::string emptyPage(std::string_view programPath)
@@ -96,7 +126,7 @@ std::string resultPageForScanner(std::string_view programPath, const AnalisysRes
 
 std::string batchPageHead(std::string_view programPath)
 {
-    return std::string(CharsetMeta) + pageBackground(programPath);
+    return pageHeadWithStripe(resourceStripeAddress(programPath));
 }
 
 std::string reportRows(const BatchFileResult& file)
@@ -125,20 +155,22 @@ std::string totalsTable(const BatchCounts& counts)
 std::string batchReportPage(std::string_view programPath, const std::vector<BatchFileResult>& files,
                             const BatchCounts& counts)
 {
-    std::string page = batchPageHead(programPath);
-    page += "<table align=center border=1><tr bgcolor=\"C5C5D0\"><td align=center><b>Параметр</b></td>"
-            "<td align=center><b>Значение</b></td><td align=center><b>+/-</b></td></tr>";
-    for (const BatchFileResult& file : files)
-        page += reportRows(file);
-    page += "</table><br>";
-    page += totalsTable(counts);
-    page += "<hr>";
-    return page;
+    return reportPageWithStripe(resourceStripeAddress(programPath), files, counts);
 }
 
 std::string batchTotalsPage(std::string_view programPath, const BatchCounts& counts)
 {
-    return batchPageHead(programPath) + totalsTable(counts) + "<hr>";
+    return totalsPageWithStripe(resourceStripeAddress(programPath), counts);
+}
+
+std::string batchReportPageFile(const std::vector<BatchFileResult>& files, const BatchCounts& counts)
+{
+    return reportPageWithStripe(embeddedStripeAddress(), files, counts);
+}
+
+std::string batchTotalsPageFile(const BatchCounts& counts)
+{
+    return totalsPageWithStripe(embeddedStripeAddress(), counts);
 }
 
 } // namespace kvindo

@@ -11,8 +11,9 @@ namespace kvindo {
 // The HTML pages the program shows, built by concatenating fixed pieces and
 // values with nothing between them. Texts are UTF-8; the pages declare
 // windows-1251, the charset they have when written to a file. The program
-// path is that of the program's own executable: the pages take their
-// background stripe from "res://" + path + "/RT_RCDATA/bgimg".
+// path is that of the program's own executable: the pages shown in the
+// desktop program take their background stripe from "res://" + path +
+// "/RT_RCDATA/bgimg" (resourceStripeAddress).
 
 // The text with the characters that mean something in HTML markup (& < > ")
 // written as character references, so that a file or folder name is shown
@@ -59,5 +60,11 @@ struct BatchCounts;
 
 // The totals page: head, the totals table and "<hr>".
 [[nodiscard]] std::string batchTotalsPage(std::string_view programPath, const BatchCounts& counts);
+
+// The same two pages as files to keep: their background stripe is in them
+// (a "data:" address), so a browser shows them whole, and they name no path
+// of the program.
+[[nodiscard]] std::string batchReportPageFile(const std::vector<BatchFileResult>& files, const BatchCounts& counts);
+[[nodiscard]] std::string batchTotalsPageFile(const BatchCounts& counts);
 
 } // namespace kvindo

@@ -43,7 +43,31 @@ std::error_code renameNoReplace(const std::filesystem::path& from, const std::fi
     return {};
 }
 
+// Whether name is base, then any number of "_0", then extension.
+bool isBaseWithZeros(std::string_view name, std::string_view base, std::string_view extension)
+{
+    if (!name.starts_with(base) || !name.ends_with(extension) || name.size() < base.size() + extension.size())
+        return false;
+    std::string_view zeros = name.substr(base.size(), name.size() - base.size() - extension.size());
+    while (zeros.starts_with("_0"))
+        zeros.remove_prefix(2);
+    return zeros.empty();
+}
+
 } // namespace
+
+std::string renamedExtension(std::string_view oldName)
+{
+    const std::size_t dot = oldName.rfind('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string extension(oldName.substr(dot));
+    std::string small = extension;
+    for (char& c : small)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return small == ".bmp" ? small : extension;
+}
 
 std::string newBaseName(const AnalisysResult& result)
 {
@@ -62,23 +86,28 @@ RenameOutcome renameToFreeName(const std::filesystem::path& folder, const std::s
 RenameOutcome renameToFreeName(const std::filesystem::path& folder, const std::string& oldName,
                                const std::string& base, const BeforeRenameHook& beforeRename)
 {
+    if (base.find('*') != std::string::npos)
+        return {RenameStatus::UnreadDigit, oldName, {}};
+    const std::string extension = renamedExtension(oldName);
+    if (isBaseWithZeros(oldName, base, extension))
+        return {RenameStatus::AlreadyNamed, oldName, {}};
     const std::filesystem::path source = folder / oldName;
     std::string stem = base;
     for (;;) {
         std::error_code error;
-        while (isTaken(folder / (stem + ".bmp"), error))
+        while (isTaken(folder / (stem + extension), error))
             stem += "_0";
         if (error)
-            return {oldName, error};
-        const std::string newName = stem + ".bmp";
+            return {RenameStatus::Failed, oldName, error};
+        const std::string newName = stem + extension;
         const std::filesystem::path target = folder / newName;
         if (beforeRename)
             beforeRename(target);
         error = renameNoReplace(source, target);
         if (!error)
-            return {newName, {}};
+            return {RenameStatus::Renamed, newName, {}};
         if (error != std::errc::file_exists)
-            return {oldName, error};
+            return {RenameStatus::Failed, oldName, error};
         // Taken since the check: on to the next free name.
         stem += "_0";
     }

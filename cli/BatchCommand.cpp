@@ -7,7 +7,6 @@
 #include "cli/CommandLine.h"
 #include "io/ImagePlugins.h"
 #include "cli/PageFile.h"
-#include "cli/ProgramPath.h"
 #include "cli/ProgressBar.h"
 #include "cli/SameFile.h"
 #include "cli/SecondOpinion.h"
@@ -37,8 +36,9 @@ std::vector<std::pair<std::string, fs::path>> pagesAskedFor(const CommandLine& l
 }
 
 // Refuses pages that would be written over a scan of the run, or over one
-// another, before anything is analysed.
-void checkPagesSpareTheScans(const CommandLine& line, const std::vector<std::string>& names)
+// another, and pages that cannot be written, before anything is analysed:
+// a run's work is not to be lost to a page that fails at its end.
+void checkPages(const CommandLine& line, const std::vector<std::string>& names)
 {
     if (line.report && line.totals && fs::weakly_canonical(*line.report) == fs::weakly_canonical(*line.totals))
         throw UsageError("--report and --totals name the same file \"" + line.report->string() + "\"");
@@ -46,6 +46,8 @@ void checkPagesSpareTheScans(const CommandLine& line, const std::vector<std::str
         if (isOneOfTheScans(page, line.folder, names))
             throw UsageError(option + " \"" + page.string() + "\" is one of the scans in \"" + line.folder.string()
                              + "\"; a page is never written over a scan");
+    for (const auto& [option, page] : pagesAskedFor(line))
+        checkPageCanBeWritten(page);
 }
 
 // The scans' names after the run: renamed ones under their new names.
@@ -71,14 +73,19 @@ bool isOneOfTheScans(const fs::path& file, const fs::path& folder, const std::ve
 
 int BatchCommand::run(const CommandLine& line)
 {
-    std::vector<std::string> names;
+    BatchListing listing;
     try {
-        names = listBatchFiles(line.folder);
+        listing = listBatchFolder(line.folder, line.allImages ? BatchFiles::AllImages : BatchFiles::Bmp);
     } catch (const fs::filesystem_error& e) {
         m_err << "kvindo: " << line.folder.string() << ": cannot list the folder: " << e.code().message() << '\n';
         return 1;
     }
-    checkPagesSpareTheScans(line, names);
+    const std::vector<std::string>& names = listing.names;
+    checkPages(line, names);
+    if (listing.otherImages > 0)
+        m_err << "kvindo: " << line.folder.string() << ": skipped " << listing.otherImages
+              << (listing.otherImages == 1 ? " image file that is" : " image files that are")
+              << " not .bmp (PNG, JPEG, TIFF); --all-images reads them too\n";
 
     const ReferenceGlyphsLoaded glyphs;
     loadImagePluginsOnThisThread();
@@ -89,20 +96,19 @@ int BatchCommand::run(const CommandLine& line)
         bar->show(0, static_cast<int>(names.size()));
     }
     int status = 0;
-    int renamed = 0;
+    RenameCounts renames;
     const BatchProgress progress = [&](int done, int total, const BatchFileResult& file) {
         if (bar)
             bar->clear();
         if (line.json)
-            writeJsonBatchFile(m_out, line.folder, file);
+            writeJsonBatchFile(m_out, line.folder, file, line.rename);
         else
             plain.writeFile(m_out, file);
         m_out.flush();
         writeBatchFileErrors(m_err, line.folder, file);
         if (!file.error.empty() || !file.renameError.empty())
             status = 1;
-        if (file.renamedTo)
-            ++renamed;
+        renames.add(file);
         if (bar)
             bar->show(done, total);
     };
@@ -111,17 +117,21 @@ int BatchCommand::run(const CommandLine& line)
     // One second reader for all workers: it is safe to call from several
     // threads, and loading it takes a while.
     const std::unique_ptr<FieldOpinion> opinion = line.refine ? makeSecondOpinion() : nullptr;
-    const BatchOptions options{
-        .rename = line.rename, .jobs = line.jobs, .refine = line.refine, .opinion = opinion.get()};
+    // Names outside the template say nothing about what the scans hold.
+    const BatchOptions options{.rename = line.rename,
+                               .jobs = line.jobs,
+                               .refine = line.refine,
+                               .opinion = opinion.get(),
+                               .scoreTemplateNamesOnly = true};
     const BatchSummary summary = runBatch(line.folder, names, options, load, progress);
     if (bar)
         bar->clear();
 
-    const std::optional<int> renamedCount = line.rename ? std::optional<int>(renamed) : std::nullopt;
+    const std::optional<RenameCounts> renameCounts = line.rename ? std::optional(renames) : std::nullopt;
     if (line.json)
-        writeJsonBatchTotals(m_out, summary.counts, renamedCount, line.refine);
+        writeJsonBatchTotals(m_out, summary.counts, renameCounts, line.refine);
     else
-        plain.writeTotals(m_out, summary.counts, renamedCount);
+        plain.writeTotals(m_out, summary.counts, renameCounts);
     m_out.flush();
 
     return writePages(line, summary) ? status : 1;
@@ -133,7 +143,6 @@ bool BatchCommand::writePages(const CommandLine& line, const BatchSummary& summa
     if (pages.empty())
         return true;
     bool written = true;
-    const std::string program = runningProgramPath();
     // A renamed scan may have taken a page's name during the run.
     const std::vector<std::string> names = namesAfterTheRun(summary.files);
     for (const auto& [option, page] : pages) {
@@ -143,8 +152,8 @@ bool BatchCommand::writePages(const CommandLine& line, const BatchSummary& summa
             continue;
         }
         try {
-            writePageFile(page, option == "--report" ? batchReportPage(program, summary.files, summary.counts)
-                                                     : batchTotalsPage(program, summary.counts));
+            writePageFile(page, option == "--report" ? batchReportPageFile(summary.files, summary.counts)
+                                                     : batchTotalsPageFile(summary.counts));
         } catch (const std::exception& e) {
             m_err << "kvindo: " << e.what() << '\n';
             written = false;

@@ -64,7 +64,30 @@ std::string_view withoutFileName(const std::filesystem::path& folder, const std:
 
 const char* jsonBool(bool value) { return value ? "true" : "false"; }
 
+std::string_view renameStatusKey(RenameStatus status)
+{
+    switch (status) {
+    case RenameStatus::Renamed: return "renamed";
+    case RenameStatus::AlreadyNamed: return "already_named";
+    case RenameStatus::UnreadDigit: return "unread_digit";
+    case RenameStatus::Failed: break;
+    }
+    return "failed";
+}
+
 } // namespace
+
+void RenameCounts::add(const BatchFileResult& file) noexcept
+{
+    if (!file.renameStatus)
+        return;
+    switch (*file.renameStatus) {
+    case RenameStatus::Renamed: ++renamed; break;
+    case RenameStatus::AlreadyNamed: ++alreadyNamed; break;
+    case RenameStatus::UnreadDigit: ++unreadDigit; break;
+    case RenameStatus::Failed: break;
+    }
+}
 
 PlainBatchLines::PlainBatchLines(const std::vector<std::string>& names, bool renaming, bool refined)
     : m_renaming(renaming), m_refined(refined)
@@ -94,8 +117,14 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
         line += serial;
         if (file.renamedTo)
             line += "  -> " + *file.renamedTo;
+        else if (file.renameStatus == RenameStatus::AlreadyNamed)
+            line += "  already named";
+        else if (file.renameStatus == RenameStatus::UnreadDigit)
+            line += "  not renamed: digit not read";
         else if (!failed(file) && !faithfulGaveUp(file))
             line += "  not renamed";
+    } else if (file.notScored) {
+        line += serial + "  not scored";
     } else {
         const std::array<std::pair<std::string_view, bool>, 3> marks = {
             {{"zone1", file.marks.zone1}, {"zone2", file.marks.zone2}, {"value", file.marks.denomination}}};
@@ -116,7 +145,8 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
     out << line << '\n';
 }
 
-void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed) const
+void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts,
+                                  const std::optional<RenameCounts>& renames) const
 {
     std::vector<std::pair<std::string_view, int>> right = {{"right in zone 1 and/or 2:", counts.zone1Or2},
                                                            {"right in zone 1:", counts.zone1},
@@ -133,20 +163,33 @@ void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts, 
     };
     addLine("files:", counts.files);
     text += '\n';
+    if (counts.notScored > 0) {
+        addLine("not scored:", counts.notScored);
+        text += "  (names outside Note-dpi-s-o-vvvv-SSnnnnnnn)\n";
+    }
     for (const auto& [label, count] : right) {
         addLine(label, count);
-        if (counts.files > 0)
-            text += "  (" + percent(count, counts.files) + ")";
+        if (counts.scored() > 0)
+            text += "  (" + percent(count, counts.scored()) + ")";
         text += '\n';
     }
-    if (renamed) {
-        addLine("renamed:", *renamed);
+    if (renames) {
+        addLine("renamed:", renames->renamed);
         text += '\n';
+        const std::pair<std::string_view, int> kept[] = {{"already named:", renames->alreadyNamed},
+                                                         {"kept, digit not read:", renames->unreadDigit}};
+        for (const auto& [label, count] : kept) {
+            if (count > 0) {
+                addLine(label, count);
+                text += '\n';
+            }
+        }
     }
     out << text;
 }
 
-void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, const BatchFileResult& file)
+void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, const BatchFileResult& file,
+                        bool renaming)
 {
     FileReport report;
     report.file = folder / file.name;
@@ -161,20 +204,28 @@ void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, 
         << ",\"denomination_right\":" << jsonBool(file.marks.denomination);
     if (file.refined)
         out << ",\"serial_right\":" << jsonBool(file.marks.serial);
+    if (!renaming)
+        out << ",\"scored\":" << jsonBool(!file.notScored);
+    if (file.renameStatus)
+        out << ",\"rename\":\"" << renameStatusKey(*file.renameStatus) << '"';
     if (file.renamedTo)
         out << ",\"renamed_to\":" << jsonQuoted((folder / *file.renamedTo).string());
     out << "}\n";
 }
 
-void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed, bool refined)
+void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, const std::optional<RenameCounts>& renames,
+                          bool refined)
 {
-    out << "{\"totals\":{\"files\":" << counts.files << ",\"zone1_or_2\":" << counts.zone1Or2
-        << ",\"zone1\":" << counts.zone1 << ",\"zone2\":" << counts.zone2
-        << ",\"denomination\":" << counts.denomination;
+    out << "{\"totals\":{\"files\":" << jsonInteger(counts.files) << ",\"zone1_or_2\":" << jsonInteger(counts.zone1Or2)
+        << ",\"zone1\":" << jsonInteger(counts.zone1) << ",\"zone2\":" << jsonInteger(counts.zone2)
+        << ",\"denomination\":" << jsonInteger(counts.denomination);
     if (refined)
-        out << ",\"serial\":" << counts.serial;
-    if (renamed)
-        out << ",\"renamed\":" << *renamed;
+        out << ",\"serial\":" << jsonInteger(counts.serial);
+    if (renames)
+        out << ",\"renamed\":" << jsonInteger(renames->renamed) << ",\"already_named\":"
+            << jsonInteger(renames->alreadyNamed) << ",\"unread_digit\":" << jsonInteger(renames->unreadDigit);
+    else
+        out << ",\"not_scored\":" << jsonInteger(counts.notScored);
     out << "}}\n";
 }
 

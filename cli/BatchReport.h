@@ -13,10 +13,22 @@ namespace kvindo::cli {
 
 // What `kvindo batch` writes about each file of a run and about its totals.
 
+// What a renaming run did with the names of the files it read.
+struct RenameCounts {
+    int renamed = 0;
+    int alreadyNamed = 0; // had their new names already
+    int unreadDigit = 0;  // kept their names: a digit was not read
+
+    void add(const BatchFileResult& file) noexcept;
+};
+
 // The plain lines, aligned in columns: the file name (padded to the run's
 // longest name, up to a limit), zone 1, zone 2, the face value and the three
-// marks, or in renaming mode "-> NEWNAME" in their place; a file that failed
-// ends in "failed", one that could not be renamed in "not renamed":
+// marks, or "not scored" for a name outside the template, or in renaming
+// mode "-> NEWNAME" in their place ("already named" when the file had its
+// new name, "not renamed: digit not read" when the new name would hold a
+// '*'); a file that failed ends in "failed", one that could not be renamed
+// in "not renamed":
 //   Note-300-1-1-1000-АБ4725318.bmp  4725318  4725318  1000  zone1 yes  zone2 yes  value yes
 // A file read the refined way also shows its serial ("none" without one)
 // and, when scoring, whether it agrees with the name:
@@ -32,10 +44,11 @@ public:
 
     void writeFile(std::ostream& out, const BatchFileResult& file) const;
 
-    // A blank line, then "totals" and one indented line per count, the right
-    // ones also as a share of the files; renamed: the files renamed, in
+    // A blank line, then "totals" and one indented line per count: the
+    // files, those not scored (when there are any), the right ones also as
+    // a share of the files scored; renames: what became of the names, in
     // renaming mode.
-    void writeTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed) const;
+    void writeTotals(std::ostream& out, const BatchCounts& counts, const std::optional<RenameCounts>& renames) const;
 
 private:
     std::size_t m_nameWidth = 0;
@@ -47,14 +60,18 @@ private:
 // is the scan's path in the folder; a file that failed has file and error
 // only), with those of analyze --refine when the file was read the refined
 // way, then zone1_right, zone2_right, denomination_right, serial_right
-// (refined runs only) and, when the file was renamed, renamed_to (the new
-// path).
-void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, const BatchFileResult& file);
+// (refined runs only), in scoring runs scored (false for a name outside the
+// template), and in renaming runs, for a file that was read, rename
+// ("renamed", "already_named", "unread_digit" or "failed") and, when the
+// file was renamed, renamed_to (the new path).
+void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, const BatchFileResult& file,
+                        bool renaming);
 
 // {"totals":{"files":..,"zone1_or_2":..,"zone1":..,"zone2":..,"denomination":..}}
-// with "serial" (the right refined serials) added when the run reads them
-// and "renamed" in renaming mode.
-void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, std::optional<int> renamed,
+// with "serial" (the right refined serials) added when the run reads them,
+// "not_scored" in scoring mode, and "renamed", "already_named" and
+// "unread_digit" in renaming mode.
+void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, const std::optional<RenameCounts>& renames,
                           bool refined = false);
 
 // The error output's lines about a file: "kvindo: PATH: reason" when it

@@ -87,6 +87,10 @@ bool takeBatchOption(CommandLine& line, std::span<const std::string> args, std::
         line.refine = true;
         return true;
     }
+    if (args[i] == "--all-images") {
+        line.allImages = true;
+        return true;
+    }
     if (const auto value = optionValue(args, i, "--jobs", wholeNumberNeeds(MaxJobs))) {
         line.jobs = parseWholeNumber("--jobs", *value, MaxJobs);
         return true;

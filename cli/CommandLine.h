@@ -28,6 +28,7 @@ struct CommandLine {
     // batch
     std::filesystem::path folder;
     bool rename = false;                           // --rename
+    bool allImages = false;                        // --all-images: PNG, JPEG and TIFF files too
     int jobs = 0;                                  // --jobs N; 0: one per core
     std::optional<std::filesystem::path> report;   // --report FILE
     std::optional<std::filesystem::path> totals;   // --totals FILE
@@ -55,7 +56,7 @@ public:
 
 // Parses the arguments after the program name:
 //   analyze [--json] [--refine] [--display] [--marked OUT] [--] IMAGE...
-//   batch [--json] [--refine] [--rename] [--jobs N] [--report FILE] [--totals FILE] [--] FOLDER
+//   batch [--json] [--refine] [--rename] [--all-images] [--jobs N] [--report FILE] [--totals FILE] [--] FOLDER
 //   scan [--device NAME] [--resolution DPI] [--mode gray|color]
 //        [--option NAME=VALUE]... [--save FILE] [--json]
 //   scan --list [--json]

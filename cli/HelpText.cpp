@@ -5,8 +5,8 @@ namespace kvindo::cli {
 std::string helpText()
 {
     return R"(Usage: kvindo analyze [--json] [--refine] [--display] [--marked OUT] IMAGE...
-       kvindo batch [--rename] [--jobs N] [--json] [--refine] [--report FILE]
-                    [--totals FILE] FOLDER
+       kvindo batch [--rename] [--jobs N] [--json] [--refine] [--all-images]
+                    [--report FILE] [--totals FILE] FOLDER
        kvindo scan [--device NAME] [--resolution DPI] [--mode gray|color]
                    [--option NAME=VALUE]... [--save FILE] [--json]
        kvindo scan --list [--json]
@@ -20,9 +20,10 @@ scanned at 150 to 300 dpi. BMP, PNG, JPEG and TIFF files are read.
 analyze reads the IMAGEs given:
   --json        print one JSON object per line and image, with the keys
                 file, zone1, zone2, denomination, upside_down, resolution,
-                and with --display or --marked also note_size, elapsed and
-                tilt, and warning when the resolution lies outside 150 to
-                300 dpi; an image that failed gives file and error
+                and with --display or --marked also note_size, elapsed,
+                elapsed_ms and tilt, and warning when the resolution lies
+                outside 150 to 300 dpi; an image that failed gives file and
+                error
   --refine      also read the serial number the refined way, which reads
                 more notes right and marks a digit it is not sure of "*"
                 rather than guess: serial (the number both zones agree
@@ -45,18 +46,24 @@ batch reads every .bmp file of FOLDER (any letter case, not in subfolders)
 in name order and scores the readings against the values coded in the file
 names (Note-dpi-s-o-vvvv-SSnnnnnnn.bmp). It prints one line per file: the
 name, zone 1, zone 2, the face value and whether each of the three agrees
-with the name ("zone1 yes"), then the totals.
+with the name ("zone1 yes"), then the totals. A name outside the template
+is "not scored", counted apart and left out of the shares.
+  --all-images  read the PNG, JPEG and TIFF files of FOLDER too (without
+                it the error output says how many were skipped)
   --rename      rename each file after its readings instead of scoring it:
                 Note-dpi-1-o-vvvv-ХХnnnnnnn.bmp (two Cyrillic Kha letters
                 in the place of the series), with "_0" added while the name
                 is taken, never replacing a file; the line then ends in
-                "-> NEWNAME"
+                "-> NEWNAME". A file already so named keeps its name
+                ("already named"), as does one with a digit not read
+                ("not renamed: digit not read")
   --jobs N      analyse N files at once (1 to 256; default one per core)
   --json        print one JSON object per line and file, with the keys of
                 analyze --json and zone1_right, zone2_right,
-                denomination_right (true or false), renamed_to when the
-                file was renamed; then {"totals":{"files":..,
-                "zone1_or_2":..,"zone1":..,"zone2":..,"denomination":..}}
+                denomination_right (true or false), scored (scoring) or
+                rename (renaming), renamed_to when the file was renamed;
+                then {"totals":{"files":..,"zone1_or_2":..,"zone1":..,
+                "zone2":..,"denomination":..,"not_scored":..}}
   --refine      also read each serial number the refined way, as analyze
                 --refine does, and score it against the name: a front's
                 serial is right when it is the name's number, a back's when
@@ -69,16 +76,19 @@ with the name ("zone1 yes"), then the totals.
                 its faithful readings score as a failed file's. The pages
                 and the new names in renaming mode stay as without it
   --report FILE write the report page (every file's readings and marks,
-                then the totals) as HTML in windows-1251
+                then the totals) as HTML in windows-1251, its background
+                picture in it
   --totals FILE write the totals page as HTML in windows-1251
-A page that would replace one of FOLDER's scans is refused. A file that
+A page that would replace one of FOLDER's scans, or that cannot be written,
+is refused before the run. A file that
 fails is named on the error output and stays in the lines and the totals.
 On a terminal, the error output shows a progress bar.
 
 scan takes one image from a scanner (through SANE) and prints what analyze
 prints for a file, the device's name standing for the file name.
   --list        list the scanners found, one per line: name, vendor,
-                model, type (with --json one object per scanner)
+                model, type (with --json one object per scanner, [] for
+                none); none found is a failure
   --device NAME the scanner to use, by its name in the list (default: the
                 first one found)
   --resolution DPI  scan at DPI (default: 300 where offered, else the

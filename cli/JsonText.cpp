@@ -1,5 +1,7 @@
 #include "cli/JsonText.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace kvindo::cli {
@@ -87,6 +89,25 @@ std::string jsonQuoted(std::string_view text)
     }
     out += '"';
     return out;
+}
+
+std::string jsonInteger(long long value)
+{
+    char text[24];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end);
+}
+
+std::string jsonDecimal(double value, int decimals)
+{
+    // JSON has no NaN or infinities.
+    if (!std::isfinite(value))
+        return "null";
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (error != std::errc{})
+        return "null";
+    return std::string(text, end);
 }
 
 } // namespace kvindo::cli

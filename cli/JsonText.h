@@ -11,4 +11,9 @@ namespace kvindo::cli {
 // valid JSON in UTF-8.
 [[nodiscard]] std::string jsonQuoted(std::string_view text);
 
+// A number in JSON's own notation, whatever the process's locale: an integer
+// in decimal, or a real with the given count of decimals and a point ("0.999").
+[[nodiscard]] std::string jsonInteger(long long value);
+[[nodiscard]] std::string jsonDecimal(double value, int decimals);
+
 } // namespace kvindo::cli

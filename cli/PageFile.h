@@ -12,4 +12,11 @@ namespace kvindo::cli {
 // end.
 void writePageFile(const std::filesystem::path& file, std::string_view utf8Page);
 
+// Checks, before any work, that a page can be written to the file: its
+// folder exists and may be written to, and the file, if there is one, is not
+// a folder and may be replaced. Throws std::runtime_error naming the file
+// and the reason ("out/report.html: cannot write the page: the folder
+// \"out\" does not exist").
+void checkPageCanBeWritten(const std::filesystem::path& file);
+
 } // namespace kvindo::cli

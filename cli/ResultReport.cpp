@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -20,12 +20,11 @@ namespace {
 constexpr std::array<std::string_view, 3> StatisticsKeys = {"note_size", "elapsed", "tilt"};
 constexpr std::array<std::string_view, 3> StatisticsLabels = {"note size:    ", "elapsed:      ", "tilt:         "};
 
-// A confidence with three decimals, as both outputs print it.
+// A confidence with three decimals and a point, as both outputs print it
+// whatever the locale.
 std::string confidenceText(double confidence)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.3f", std::clamp(confidence, 0.0, 1.0));
-    return text;
+    return jsonDecimal(std::clamp(confidence, 0.0, 1.0), 3);
 }
 
 // A refined number, or null (JSON) / "none" (plain) where none was read.
@@ -33,6 +32,9 @@ std::string jsonNumber(const std::string& number)
 {
     return number.empty() ? "null" : jsonQuoted(number);
 }
+
+// Where the engine's elapsed time stands among the statistics.
+constexpr std::size_t ElapsedEntry = 1;
 
 void writePlainRefined(std::ostream& out, const RefinedReading& refined)
 {
@@ -77,6 +79,24 @@ void analyzeImage(Image& source, const AnalysisSettings& settings, FileReport& r
     }
 }
 
+std::optional<long long> elapsedMilliseconds(std::string_view elapsed)
+{
+    // "SS,mmm сек": two or more digits of seconds, a comma, three of
+    // milliseconds.
+    const std::size_t comma = elapsed.find(',');
+    if (comma == std::string_view::npos || comma == 0 || elapsed.size() < comma + 4)
+        return std::nullopt;
+    long long seconds = 0;
+    long long milliseconds = 0;
+    const auto parse = [](std::string_view digits, long long& value) {
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return error == std::errc{} && end == digits.data() + digits.size();
+    };
+    if (!parse(elapsed.substr(0, comma), seconds) || !parse(elapsed.substr(comma + 1, 3), milliseconds))
+        return std::nullopt;
+    return seconds * 1000 + milliseconds;
+}
+
 std::optional<std::string> resolutionWarning(const AnalisysResult& result)
 {
     const std::int32_t dpi = result.Resolution;
@@ -119,10 +139,14 @@ void writeJsonMembers(std::ostream& out, const FileReport& report)
     if (report.result) {
         const AnalisysResult& r = *report.result;
         out << ",\"zone1\":" << jsonQuoted(r.Zone1Number) << ",\"zone2\":" << jsonQuoted(r.Zone2Number)
-            << ",\"denomination\":" << r.Denomination << ",\"upside_down\":" << static_cast<int>(r.UpsideDown)
-            << ",\"resolution\":" << r.Resolution;
-        for (std::size_t i = 0; i < report.statistics.size() && i < StatisticsKeys.size(); ++i)
+            << ",\"denomination\":" << jsonInteger(r.Denomination)
+            << ",\"upside_down\":" << jsonInteger(r.UpsideDown) << ",\"resolution\":" << jsonInteger(r.Resolution);
+        for (std::size_t i = 0; i < report.statistics.size() && i < StatisticsKeys.size(); ++i) {
             out << ",\"" << StatisticsKeys[i] << "\":" << jsonQuoted(report.statistics[i]);
+            if (i == ElapsedEntry)
+                if (const auto milliseconds = elapsedMilliseconds(report.statistics[i]))
+                    out << ",\"elapsed_ms\":" << jsonInteger(*milliseconds);
+        }
         if (const auto warning = resolutionWarning(r))
             out << ",\"warning\":" << jsonQuoted(*warning);
         if (report.refined)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace kvindo::cli {
 
@@ -43,6 +44,10 @@ void analyzeImage(Image& source, const AnalysisSettings& settings, FileReport& r
 // estimated (0 or less: nothing note-sized was measured).
 [[nodiscard]] std::optional<std::string> resolutionWarning(const AnalisysResult& result);
 
+// The engine's elapsed-time text ("00,046 сек") as a number of
+// milliseconds (46); nothing for a text of another form.
+[[nodiscard]] std::optional<long long> elapsedMilliseconds(std::string_view elapsed);
+
 // A readable block: the file name, then one indented line per value, with
 // a "warning:" line after the resolution when there is one and the refined
 // reading's lines when it was made. Nothing when there is no result (the
@@ -51,7 +56,8 @@ void writePlainReport(std::ostream& out, const FileReport& report);
 
 // The members of a file's JSON object, without the braces: file, then
 // zone1, zone2, denomination, upside_down, resolution when there is a
-// result, note_size, elapsed and tilt when the statistics were made,
+// result, note_size, elapsed, elapsed_ms (the same time as a number of
+// milliseconds) and tilt when the statistics were made,
 // warning when there is one, serial, serial_confidence, zone1_refined and
 // zone2_refined with the refined reading (null where it read no number)
 // and faithful_error where the faithful reading gave up on a scan the

@@ -129,8 +129,14 @@ int ScanCommand::run(const CommandLine& line)
 int ScanCommand::list(const CommandLine& line)
 {
     const std::vector<DeviceInfo> devices = scanner::listScanners();
-    if (devices.empty())
+    if (devices.empty()) {
+        // An empty list in JSON, so that a reader of the output never has
+        // to tell nothing from an error.
+        if (line.json)
+            m_out << "[]\n";
         m_err << "kvindo: no scanner found\n";
+        return 1;
+    }
     writeDeviceLines(m_out, devices, line.json);
     return 0;
 }

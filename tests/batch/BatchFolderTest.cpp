@@ -32,6 +32,23 @@ TEST_F(BatchFolderTest, TakesBmpFilesInAnyCaseAndLinksToThem)
     EXPECT_EQ(listBatchFiles(m_folder), (std::vector<std::string>{"a.bmp", "B.BMP", "c.Bmp", "link.bmp"}));
 }
 
+TEST_F(BatchFolderTest, CountsTheOtherImageFilesOrTakesThemToo)
+{
+    for (const char* name : {"a.bmp", "b.png", "c.JPG", "d.jpeg", "e.tif", "f.TIFF", ".hidden.png", "notes.txt",
+                             "png", "g.png.txt"})
+        touch(name);
+    fs::create_directory(m_folder / "folder.png");
+    fs::create_symlink("b.png", m_folder / "link.png");
+
+    const BatchListing bmp = listBatchFolder(m_folder, BatchFiles::Bmp);
+    EXPECT_EQ(bmp.names, (std::vector<std::string>{"a.bmp"}));
+    EXPECT_EQ(bmp.otherImages, 6);
+    const BatchListing all = listBatchFolder(m_folder, BatchFiles::AllImages);
+    EXPECT_EQ(all.names,
+              (std::vector<std::string>{"a.bmp", "b.png", "c.JPG", "d.jpeg", "e.tif", "f.TIFF", "link.png"}));
+    EXPECT_EQ(all.otherImages, 0);
+}
+
 TEST_F(BatchFolderTest, SortsWithoutRegardToCaseThenInByteOrder)
 {
     // "Р" and "р" sit in different UTF-8 blocks (D0 A0, D1 80), as do "Ё" and

@@ -234,11 +234,17 @@ TEST_F(BatchRunTest, RenamesInListOrderAndTheNextRunSeesTheNewNames)
     const std::vector<std::string> names = listBatchFiles(m_folder);
     const BatchSummary renaming = run(names, {true, 3});
     ASSERT_EQ(renaming.files.size(), 6u);
+    // The last file already has its new name and keeps it; the others read
+    // alike take the "_0" names.
     const std::vector<std::optional<std::string>> renamedTo = {
-        Base1 + "_0.bmp", Base2 + ".bmp", std::nullopt, Base1 + "_0_0.bmp", std::nullopt, Base1 + "_0_0_0.bmp"};
+        Base1 + "_0.bmp", Base2 + ".bmp", std::nullopt, Base1 + "_0_0.bmp", std::nullopt, std::nullopt};
+    const std::vector<std::optional<RenameStatus>> statuses = {
+        RenameStatus::Renamed, RenameStatus::Renamed, std::nullopt, RenameStatus::Renamed, std::nullopt,
+        RenameStatus::AlreadyNamed};
     for (std::size_t k = 0; k < names.size(); ++k) {
         SCOPED_TRACE(names[k]);
         EXPECT_EQ(renaming.files[k].renamedTo, renamedTo[k]);
+        EXPECT_EQ(renaming.files[k].renameStatus, statuses[k]);
         EXPECT_EQ(renaming.files[k].flags, 0);
         EXPECT_TRUE(renaming.files[k].renameError.empty());
     }
@@ -247,10 +253,60 @@ TEST_F(BatchRunTest, RenamesInListOrderAndTheNextRunSeesTheNewNames)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), R1 + "A");
 
     const std::vector<std::string> renamed = listBatchFiles(m_folder);
-    EXPECT_EQ(renamed, (std::vector<std::string>{"bad.bmp", "nonote.bmp", Base2 + ".bmp", Base1 + "_0.bmp",
-                                                 Base1 + "_0_0.bmp", Base1 + "_0_0_0.bmp"}));
+    EXPECT_EQ(renamed, (std::vector<std::string>{"bad.bmp", "nonote.bmp", Base2 + ".bmp", Base1 + ".bmp",
+                                                 Base1 + "_0.bmp", Base1 + "_0_0.bmp"}));
     const BatchSummary scoring = run(renamed, {false, 3});
     EXPECT_EQ(scoring.counts, (BatchCounts{.files = 6, .zone1Or2 = 4, .zone1 = 4, .zone2 = 3, .denomination = 4}));
+
+    // A second renaming run settles: every read file keeps its name.
+    const BatchSummary again = run(renamed, {true, 3});
+    for (const BatchFileResult& f : again.files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_FALSE(f.renamedTo);
+        if (f.error.empty()) {
+            EXPECT_EQ(f.renameStatus, RenameStatus::AlreadyNamed);
+        }
+    }
+    EXPECT_EQ(listBatchFiles(m_folder), renamed);
+}
+
+TEST_F(BatchRunTest, AReadingWithAnUnreadDigitLeavesTheNameAlone)
+{
+    write("a.bmp", reading("12*4567", "1234567", 100, 0, 300));
+    write("b.bmp", R3);
+    const BatchSummary summary = run({"a.bmp", "b.bmp"}, {true, 2});
+    ASSERT_EQ(summary.files.size(), 2u);
+    EXPECT_EQ(summary.files[0].renameStatus, RenameStatus::UnreadDigit);
+    EXPECT_FALSE(summary.files[0].renamedTo);
+    EXPECT_TRUE(summary.files[0].renameError.empty());
+    // Nothing read at all gives number signs, which a name may hold.
+    EXPECT_EQ(summary.files[1].renamedTo, "Note-300-1-1--0001-ХХ#######.bmp");
+    EXPECT_EQ(listBatchFiles(m_folder), (std::vector<std::string>{"a.bmp", "Note-300-1-1--0001-ХХ#######.bmp"}));
+}
+
+TEST_F(BatchRunTest, NamesOutsideTheTemplateAreLeftUnscoredWhenAsked)
+{
+    writeMixedFolder();
+    // Scored right in every field by the character positions alone.
+    write("Note_300_1_1_0100_АБ1111111.bmp", R1);
+    const std::vector<std::string> names = listBatchFiles(m_folder);
+    const BatchSummary every = run(names, {false, 2});
+    EXPECT_EQ(every.counts, (BatchCounts{.files = 13, .zone1Or2 = 5, .zone1 = 5, .zone2 = 4, .denomination = 4}));
+
+    const BatchSummary templateOnly = run(names, {.jobs = 2, .scoreTemplateNamesOnly = true});
+    EXPECT_EQ(templateOnly.counts,
+              (BatchCounts{.files = 13, .zone1Or2 = 4, .zone1 = 4, .zone2 = 3, .denomination = 3, .notScored = 9}));
+    EXPECT_EQ(templateOnly.counts.scored(), 4);
+    for (const BatchFileResult& f : templateOnly.files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(f.notScored, !f.name.starts_with("Note-"));
+        if (f.notScored) {
+            EXPECT_FALSE(f.flags || f.marks.zone1 || f.marks.zone2 || f.marks.denomination);
+        }
+    }
+    // Renaming scores nothing either way.
+    writeMixedFolder();
+    EXPECT_EQ(run(listBatchFiles(m_folder), {.rename = true, .scoreTemplateNamesOnly = true}).counts.notScored, 0);
 }
 
 TEST_F(BatchRunTest, AtMostJobsPlusTwoFilesAreBetweenLoadingAndReporting)

@@ -1,5 +1,6 @@
 #include "batch/ReportPages.h"
 
+#include "batch/BackgroundStripe.h"
 #include "batch/BatchRun.h"
 #include "batch/NoteFileName.h"
 
@@ -107,6 +108,40 @@ TEST(BatchPages, TheProgramPathIsEscapedInTheHead)
     EXPECT_EQ(batchPageHead("/tmp/a\"b<c>&/kvindo-demo"),
               "<META http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
               "<body background=\"res:///tmp/a&quot;b&lt;c&gt;&amp;/kvindo-demo/RT_RCDATA/bgimg\">");
+}
+
+TEST(BatchPages, PagesForFilesCarryTheirBackgroundAndNoProgramPath)
+{
+    BatchCounts counts;
+    BatchFileResult read;
+    read.name = "a.bmp";
+    read.result = {"1234567", "1234567", 100, 0, 300};
+    read.marks = counts.add(0);
+    const std::string body = "<body background=\"" + embeddedStripeAddress() + "\">";
+    const std::string head = "<META http-equiv=Content-Type content=\"text/html; charset=windows-1251\">" + body;
+    // The same pages as the desktop program shows, but for the background.
+    const std::string shownHead = batchPageHead("/opt/kvindo/kvindo-demo");
+    EXPECT_EQ(batchReportPageFile({read}, counts),
+              head + batchReportPage("/opt/kvindo/kvindo-demo", {read}, counts).substr(shownHead.size()));
+    EXPECT_EQ(batchTotalsPageFile(counts), head + totals(1, 0, 0, 0, 0) + "<hr>");
+    // A JPEG file (FF D8 FF) as base64, in the characters an attribute takes
+    // as they are.
+    EXPECT_TRUE(embeddedStripeAddress().starts_with("data:image/jpeg;base64,/9j/")) << embeddedStripeAddress();
+    EXPECT_EQ(embeddedStripeAddress().find_first_not_of(
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=", 23),
+              std::string::npos);
+}
+
+TEST(Base64, EncodesTheStandardVectors)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},   {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xFF\xFE\x00", 3), "//4A"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(base64(bytes), text);
+    }
 }
 
 } // namespace

@@ -83,24 +83,83 @@ TEST_F(SafeRenameTest, TakenNamesGrowUnderscoreZeroChains)
                                                              {"N_0_0_0_0_0.bmp", "d"}}));
 }
 
-TEST_F(SafeRenameTest, AFileAlreadyUnderItsNewNameMovesToTheNextOne)
+TEST_F(SafeRenameTest, AFileAlreadyUnderItsNewNameKeepsIt)
 {
-    write("Note-300-1-1-0100-ХХ1234567.bmp", "scan");
-    const RenameOutcome outcome = renameToFreeName(m_folder, "Note-300-1-1-0100-ХХ1234567.bmp",
-                                                   "Note-300-1-1-0100-ХХ1234567");
-    EXPECT_EQ(outcome.name, "Note-300-1-1-0100-ХХ1234567_0.bmp");
-    EXPECT_EQ(entries(), (std::map<std::string, std::string>{{"Note-300-1-1-0100-ХХ1234567_0.bmp", "scan"}}));
+    const std::string base = "Note-300-1-1-0100-ХХ1234567";
+    const struct {
+        std::string oldName;
+        RenameStatus status;
+        std::string name;
+    } cases[] = {
+        {base + ".bmp", RenameStatus::AlreadyNamed, base + ".bmp"},
+        {base + "_0.bmp", RenameStatus::AlreadyNamed, base + "_0.bmp"},
+        {base + "_0_0.bmp", RenameStatus::AlreadyNamed, base + "_0_0.bmp"},
+        // Not the new name nor a "_0" chain of it: renamed as any other file.
+        {base + "_1.bmp", RenameStatus::Renamed, base + ".bmp"},
+        {base + "_0_.bmp", RenameStatus::Renamed, base + ".bmp"},
+        {base + ".BMP", RenameStatus::Renamed, base + ".bmp"},
+        {base + "1.bmp", RenameStatus::Renamed, base + ".bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oldName);
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_folder))
+            fs::remove(entry.path());
+        write(c.oldName, "scan");
+        const RenameOutcome outcome = renameToFreeName(m_folder, c.oldName, base);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.name, c.name);
+        EXPECT_FALSE(outcome.error) << outcome.error.message();
+        EXPECT_EQ(entries(), (std::map<std::string, std::string>{{c.name, "scan"}}));
+    }
 }
 
-TEST_F(SafeRenameTest, NamesWithStarAndHashAreRenamed)
+TEST_F(SafeRenameTest, ASecondRunOverRenamedFilesChangesNothing)
+{
+    // Three scans read alike, and one that already has the first's new name.
+    for (const char* name : {"a.bmp", "b.bmp", "N.bmp", "c.bmp"})
+        write(name, name);
+    for (const char* name : {"a.bmp", "b.bmp", "N.bmp", "c.bmp"})
+        (void)renameToFreeName(m_folder, name, "N");
+    const std::map<std::string, std::string> afterFirst = entries();
+    EXPECT_EQ(afterFirst, (std::map<std::string, std::string>{
+                              {"N.bmp", "N.bmp"}, {"N_0.bmp", "a.bmp"}, {"N_0_0.bmp", "b.bmp"}, {"N_0_0_0.bmp", "c.bmp"}}));
+    for (const auto& [name, content] : afterFirst) {
+        const RenameOutcome outcome = renameToFreeName(m_folder, name, "N");
+        EXPECT_EQ(outcome.status, RenameStatus::AlreadyNamed) << name;
+        EXPECT_EQ(outcome.name, name);
+    }
+    EXPECT_EQ(entries(), afterFirst);
+}
+
+TEST_F(SafeRenameTest, AnUnreadDigitKeepsTheNameAndHashesAreRenamed)
 {
     write("Note-000-1-1--0001-ХХ#######.bmp", "back");
-    write("a*b#.bmp", "front");
-    EXPECT_EQ(renameToFreeName(m_folder, "Note-000-1-1--0001-ХХ#######.bmp", "x#").name, "x#.bmp");
-    EXPECT_EQ(renameToFreeName(m_folder, "a*b#.bmp", "Note-300-1-1-0100-ХХ12*4567").name,
-              "Note-300-1-1-0100-ХХ12*4567.bmp");
-    EXPECT_EQ(entries(),
-              (std::map<std::string, std::string>{{"x#.bmp", "back"}, {"Note-300-1-1-0100-ХХ12*4567.bmp", "front"}}));
+    write("a#b.bmp", "front");
+    const RenameOutcome hashes = renameToFreeName(m_folder, "Note-000-1-1--0001-ХХ#######.bmp", "x#");
+    EXPECT_EQ(hashes.status, RenameStatus::Renamed);
+    EXPECT_EQ(hashes.name, "x#.bmp");
+    const RenameOutcome star = renameToFreeName(m_folder, "a#b.bmp", "Note-300-1-1-0100-ХХ12*4567");
+    EXPECT_EQ(star.status, RenameStatus::UnreadDigit);
+    EXPECT_EQ(star.name, "a#b.bmp");
+    EXPECT_FALSE(star.error);
+    EXPECT_EQ(entries(), (std::map<std::string, std::string>{{"x#.bmp", "back"}, {"a#b.bmp", "front"}}));
+}
+
+TEST_F(SafeRenameTest, OtherImageFilesKeepTheirExtension)
+{
+    const struct {
+        const char* oldName;
+        const char* extension;
+    } cases[] = {{"scan.bmp", ".bmp"}, {"scan.BMP", ".bmp"}, {"scan.png", ".png"}, {"scan.JPG", ".JPG"},
+                 {"scan.tar.TIFF", ".TIFF"}, {"scan", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oldName);
+        EXPECT_EQ(renamedExtension(c.oldName), c.extension);
+    }
+    write("scan.png", "png");
+    write("N.bmp", "bmp");
+    EXPECT_EQ(renameToFreeName(m_folder, "scan.png", "N").name, "N.png");
+    EXPECT_EQ(entries(), (std::map<std::string, std::string>{{"N.png", "png"}, {"N.bmp", "bmp"}}));
 }
 
 TEST_F(SafeRenameTest, AFileThatTakesTheNameAfterTheCheckIsNeverReplaced)
@@ -150,6 +209,7 @@ TEST_F(SafeRenameTest, AFailureLeavesTheFileAndIsReturned)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const RenameOutcome outcome = renameToFreeName(c.folder, c.oldName, "N");
+        EXPECT_EQ(outcome.status, RenameStatus::Failed);
         EXPECT_EQ(outcome.name, c.oldName);
         EXPECT_EQ(outcome.error, c.error) << outcome.error.message();
     }

@@ -124,5 +124,36 @@ TEST(SerialMatchesName, ScoresTheSerialAsAZoneIsScored)
     }
 }
 
+TEST(FollowsNameTemplate, TellsNamesWhoseCodedValuesMeanSomething)
+{
+    const struct {
+        const char* name;
+        bool follows;
+    } cases[] = {
+        {"Note-300-1-1-0100-АБ1234567.bmp", true},
+        {"Note-150-0-0-1000-ab0000000.BMP", true},
+        {"Note-300-1-1-0100-ХХ1234567_0_0.bmp", true}, // renamed while the name was taken
+        {"Note-300-1-1-0100-АБ1234567.png", true},
+        {"Note-300-1-1-0100-АБ1234567", false},          // nothing after the number
+        {"Note-300-1-1-0100-АБ12345678.bmp", false},     // eight digits
+        {"Note-300-1-1-0100-АБ123456.bmp", false},       // six digits
+        {"Note-300-1-1-0100-ХХ12*4567.bmp", false},      // a digit not read
+        {"Note-300-1-1-0100-ХХ#######.bmp", false},      // nothing read
+        {"Note-300-1-1--0001-ХХ#######.bmp", false},     // no face value read
+        {"Note-300-2-1-0100-АБ1234567.bmp", false},      // no such side
+        {"Note-300-1-x-0100-АБ1234567.bmp", false},
+        {"Note-3o0-1-1-0100-АБ1234567.bmp", false},
+        {"Note-300-1-1-0100-1234567890.bmp", false},     // no series letters
+        {"note-300-1-1-0100-АБ1234567.bmp", false},
+        {"scan0001.bmp", false},
+        {"", false},
+        {"Note-300-1-1-0100-\xD0" "Б1234567.bmp", false}, // a stray byte for a letter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(followsNameTemplate(c.name), c.follows);
+    }
+}
+
 } // namespace
 } // namespace kvindo

@@ -5,7 +5,6 @@
 #include "CliRun.h"
 #include "IoTestSupport.h"
 #include "cli/CliApp.h"
-#include "cli/ProgramPath.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,8 @@
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace kvindo::cli {
 namespace {
@@ -59,17 +60,20 @@ TEST_F(BatchFolder, PrintsALinePerScanInListOrderThenTheTotals)
 {
     const Outcome run = runKvindo({"batch", folder()});
     EXPECT_EQ(run.status, 1); // bad.bmp failed
+    // bad.bmp's name codes nothing: it is not scored, and the shares are
+    // of the two scans whose names are.
     EXPECT_EQ(run.out,
-              "bad.bmp                          #######  #######    -1  zone1 no   zone2 no   value no   failed\n"
+              "bad.bmp                          #######  #######    -1  not scored  failed\n"
               "Note-150-0-1-0010-АБ1234567.bmp  #######  #######    -1  zone1 yes  zone2 yes  value yes\n"
               "Note-150-1-1-0100-АБ7654321.bmp  #######  #######    -1  zone1 no   zone2 no   value no\n"
               "\n"
               "totals\n"
               "  files:                    3\n"
-              "  right in zone 1 and/or 2: 1  (33.3 %)\n"
-              "  right in zone 1:          1  (33.3 %)\n"
-              "  right in zone 2:          1  (33.3 %)\n"
-              "  right face value:         1  (33.3 %)\n");
+              "  not scored:               1  (names outside Note-dpi-s-o-vvvv-SSnnnnnnn)\n"
+              "  right in zone 1 and/or 2: 1  (50.0 %)\n"
+              "  right in zone 1:          1  (50.0 %)\n"
+              "  right in zone 2:          1  (50.0 %)\n"
+              "  right face value:         1  (50.0 %)\n");
     EXPECT_TRUE(run.err.starts_with("kvindo: " + scan(Corrupt) + ": not an image")) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 
@@ -88,14 +92,17 @@ TEST_F(BatchFolder, JsonHasTheKeysOfAnalyzeAndTheMarks)
     ASSERT_EQ(objects.size(), 4u);
 
     const QStringList marks = {"denomination_right", "zone1_right", "zone2_right"};
-    EXPECT_EQ(objects[0].keys(), QStringList({"denomination_right", "error", "file", "zone1_right", "zone2_right"}));
+    EXPECT_EQ(objects[0].keys(),
+              QStringList({"denomination_right", "error", "file", "scored", "zone1_right", "zone2_right"}));
     EXPECT_EQ(objects[0]["file"].toString().toStdString(), scan(Corrupt));
+    EXPECT_FALSE(objects[0]["scored"].toBool(true));
     EXPECT_TRUE(objects[0]["error"].toString().startsWith("not an image"));
     for (const int i : {1, 2}) {
         SCOPED_TRACE(i);
         const QJsonObject& o = objects[i];
-        EXPECT_EQ(o.keys(), QStringList({"denomination", "denomination_right", "file", "resolution", "upside_down",
-                                         "zone1", "zone1_right", "zone2", "zone2_right"}));
+        EXPECT_EQ(o.keys(), QStringList({"denomination", "denomination_right", "file", "resolution", "scored",
+                                         "upside_down", "zone1", "zone1_right", "zone2", "zone2_right"}));
+        EXPECT_TRUE(o["scored"].toBool(false));
         EXPECT_EQ(o["file"].toString().toStdString(), scan(i == 1 ? Back : Front));
         EXPECT_EQ(o["zone1"].toString(), "#######");
         EXPECT_EQ(o["denomination"].toInt(), -1);
@@ -107,8 +114,9 @@ TEST_F(BatchFolder, JsonHasTheKeysOfAnalyzeAndTheMarks)
     }
     const QJsonObject totals = objects[3]["totals"].toObject();
     EXPECT_EQ(objects[3].keys(), QStringList({"totals"}));
-    EXPECT_EQ(totals.keys(), QStringList({"denomination", "files", "zone1", "zone1_or_2", "zone2"}));
+    EXPECT_EQ(totals.keys(), QStringList({"denomination", "files", "not_scored", "zone1", "zone1_or_2", "zone2"}));
     EXPECT_EQ(totals["files"].toInt(), 3);
+    EXPECT_EQ(totals["not_scored"].toInt(), 1);
     for (const char* key : {"zone1_or_2", "zone1", "zone2", "denomination"})
         EXPECT_EQ(totals[key].toInt(), 1) << key;
 }
@@ -150,10 +158,21 @@ TEST_F(BatchFolder, RenamingNamesEachNewFileAndLeavesTheFailedOne)
     const std::vector<QJsonObject> objects = jsonLines(json.out);
     ASSERT_EQ(objects.size(), 4u);
     EXPECT_FALSE(objects[0].contains("renamed_to"));
+    EXPECT_FALSE(objects[0].contains("rename")); // not read, so not renamed
     EXPECT_EQ(objects[1]["renamed_to"].toString().toStdString(), (other / (base + ".bmp")).string());
     EXPECT_EQ(objects[2]["renamed_to"].toString().toStdString(), (other / (base + "_0.bmp")).string());
+    EXPECT_EQ(objects[1]["rename"].toString(), "renamed");
     EXPECT_FALSE(objects[1]["zone1_right"].toBool()); // nothing is scored while renaming
+    EXPECT_FALSE(objects[1].contains("scored"));
     EXPECT_EQ(objects[3]["totals"].toObject()["renamed"].toInt(), 2);
+
+    // A second run finds every read scan under its new name and leaves it.
+    const Outcome again = runKvindo({"batch", "--rename", other.string()});
+    EXPECT_TRUE(contains(again.out, base + ".bmp    #######  #######    -1  already named\n")) << again.out;
+    EXPECT_TRUE(contains(again.out, base + "_0.bmp  #######  #######    -1  already named\n")) << again.out;
+    EXPECT_TRUE(contains(again.out, "  renamed:                  0\n  already named:            2\n")) << again.out;
+    for (const std::string& name : {Corrupt, base + ".bmp", base + "_0.bmp"})
+        EXPECT_TRUE(fs::is_regular_file(other / name)) << name;
 }
 
 // "Всего банкнот" in windows-1251.
@@ -174,7 +193,10 @@ TEST_F(BatchFolder, PagesAreWrittenInWindows1251)
         SCOPED_TRACE(page.string());
         const test::Bytes bytes = test::readBytes(page);
         EXPECT_TRUE(holds(bytes, "charset=windows-1251"));
-        EXPECT_TRUE(holds(bytes, "res://" + runningProgramPath() + "/RT_RCDATA/bgimg"));
+        // The page stands alone: its background is in it, and it names no
+        // path of the program.
+        EXPECT_TRUE(holds(bytes, "<body background=\"data:image/jpeg;base64,/9j/"));
+        EXPECT_FALSE(holds(bytes, "res:"));
         EXPECT_NE(std::search(bytes.begin(), bytes.end(), TotalFilesCp1251.begin(), TotalFilesCp1251.end()),
                   bytes.end());
         EXPECT_FALSE(holds(bytes, "Всего")); // no UTF-8 left
@@ -206,14 +228,48 @@ TEST_F(BatchFolder, APageIsNeverWrittenOverAScan)
     EXPECT_FALSE(fs::exists(m_dir.file("p.html")));
 }
 
+TEST_F(BatchFolder, PagesThatCannotBeWrittenAreRefusedBeforeTheRun)
+{
+    test::writeBytes(m_dir.file("plain"), {'x'});
+    fs::create_directory(m_dir.file("folder.html"));
+    const auto quoted = [](const fs::path& path) {
+        std::string text = "\"";
+        text += path.string();
+        text += '"';
+        return text;
+    };
+    const struct {
+        fs::path page;
+        std::string reason;
+    } cases[] = {
+        {m_dir.file("no-such-folder/report.html"), "the folder " + quoted(m_dir.file("no-such-folder")) + " does not exist"},
+        {m_dir.file("plain/report.html"), quoted(m_dir.file("plain")) + " is not a folder"},
+        {m_dir.file("folder.html"), "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        for (const char* option : {"--report", "--totals"}) {
+            SCOPED_TRACE(c.page.string() + " " + option);
+            const Outcome run = runKvindo({"batch", option, c.page.string(), folder()});
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, ""); // nothing analysed
+            EXPECT_EQ(run.err, "kvindo: " + c.page.string() + ": cannot write the page: " + c.reason + "\n");
+        }
+    }
+    if (::geteuid() != 0) { // permissions do not stop the superuser
+        const fs::path locked = m_dir.file("locked");
+        fs::create_directory(locked);
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+        const Outcome run = runKvindo({"batch", "--report", (locked / "r.html").string(), folder()});
+        EXPECT_EQ(run.err, "kvindo: " + (locked / "r.html").string() + ": cannot write the page: Permission denied\n");
+        fs::permissions(locked, fs::perms::owner_all);
+    }
+}
+
 TEST_F(BatchFolder, OutputThatCannotBeWrittenFailsTheRun)
 {
-    const std::string missing = m_dir.file("no-such-folder/report.html").string();
-    const Outcome page = runKvindo({"batch", "--report", missing, "--totals", "/dev/full", folder()});
+    const Outcome page = runKvindo({"batch", "--totals", "/dev/full", folder()});
     EXPECT_EQ(page.status, 1);
     EXPECT_TRUE(contains(page.out, "\ntotals\n")) << page.out; // the run itself went through
-    EXPECT_TRUE(contains(page.err, "kvindo: " + missing + ": cannot write the page: No such file or directory\n"))
-        << page.err;
     EXPECT_TRUE(contains(page.err, "kvindo: /dev/full: cannot write the page: No space left on device\n"))
         << page.err;
 

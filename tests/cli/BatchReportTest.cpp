@@ -13,6 +13,8 @@
 namespace kvindo::cli {
 namespace {
 
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 BatchFileResult readFile(const std::string& name, FileMarks marks = {true, false, true})
 {
     BatchFileResult file;
@@ -59,10 +61,75 @@ TEST(BatchReport, AFailedRenameIsShownOnBothStreams)
 
     std::ostringstream json;
     file.renamedTo = "Note-300-1-0-1000-ХХ4725318.bmp";
-    writeJsonBatchFile(json, "scans", file);
+    file.renameStatus = RenameStatus::Renamed;
+    writeJsonBatchFile(json, "scans", file, true);
     EXPECT_EQ(json.str(), "{\"file\":\"scans/a.bmp\",\"zone1\":\"4725318\",\"zone2\":\"47253*8\",\"denomination\":1000,"
                           "\"upside_down\":1,\"resolution\":300,\"zone1_right\":false,\"zone2_right\":false,"
-                          "\"denomination_right\":false,\"renamed_to\":\"scans/Note-300-1-0-1000-ХХ4725318.bmp\"}\n");
+                          "\"denomination_right\":false,\"rename\":\"renamed\","
+                          "\"renamed_to\":\"scans/Note-300-1-0-1000-ХХ4725318.bmp\"}\n");
+}
+
+// Files that keep their names in a renaming run, and a file whose name is
+// outside the template in a scoring run: their lines, records and totals.
+TEST(BatchReport, KeptNamesAndUnscoredFilesSaySo)
+{
+    BatchFileResult named = readFile("Note-300-1-0-1000-ХХ4725318.bmp", {});
+    named.renameStatus = RenameStatus::AlreadyNamed;
+    BatchFileResult unread = readFile("b.bmp", {});
+    unread.renameStatus = RenameStatus::UnreadDigit;
+    const PlainBatchLines renaming({named.name, "b.bmp"}, true);
+    EXPECT_EQ(plainLine(renaming, named), named.name + "  4725318  47253*8  1000  already named\n");
+    EXPECT_EQ(plainLine(renaming, unread),
+              "b.bmp" + std::string(26, ' ') + "  4725318  47253*8  1000  not renamed: digit not read\n");
+    std::ostringstream json;
+    writeJsonBatchFile(json, "scans", named, true);
+    writeJsonBatchFile(json, "scans", unread, true);
+    const std::string records = json.str();
+    EXPECT_TRUE(contains(records, "\"rename\":\"already_named\"}\n")) << records;
+    EXPECT_TRUE(contains(records, "\"rename\":\"unread_digit\"}\n")) << records;
+    std::ostringstream err;
+    writeBatchFileErrors(err, "scans", unread);
+    EXPECT_EQ(err.str(), ""); // keeping the name is no failure
+
+    RenameCounts renames;
+    for (const BatchFileResult* file : {&named, &unread, &unread})
+        renames.add(*file);
+    std::ostringstream renameTotals;
+    renaming.writeTotals(renameTotals, BatchCounts{.files = 3}, renames);
+    writeJsonBatchTotals(renameTotals, BatchCounts{.files = 3}, renames);
+    EXPECT_TRUE(renameTotals.str().ends_with("  renamed:                  0\n"
+                                             "  already named:            1\n"
+                                             "  kept, digit not read:     2\n"
+                                             "{\"totals\":{\"files\":3,\"zone1_or_2\":0,\"zone1\":0,\"zone2\":0,"
+                                             "\"denomination\":0,\"renamed\":0,\"already_named\":1,\"unread_digit\":2}}\n"))
+        << renameTotals.str();
+
+    BatchFileResult unscored = readFile("scan 7.bmp", {});
+    unscored.notScored = true;
+    EXPECT_EQ(plainLine(PlainBatchLines({"scan 7.bmp"}, false), unscored),
+              "scan 7.bmp  4725318  47253*8  1000  not scored\n");
+    std::ostringstream unscoredJson;
+    writeJsonBatchFile(unscoredJson, "scans", unscored, false);
+    EXPECT_TRUE(contains(unscoredJson.str(), ",\"scored\":false}\n")) << unscoredJson.str();
+    // Shares are of the scored files; none scored gives none.
+    std::ostringstream totals;
+    const PlainBatchLines scoring({"scan 7.bmp"}, false);
+    scoring.writeTotals(totals, BatchCounts{.files = 3, .zone1Or2 = 1, .zone1 = 1, .notScored = 2}, std::nullopt);
+    scoring.writeTotals(totals, BatchCounts{.files = 1, .notScored = 1}, std::nullopt);
+    EXPECT_EQ(totals.str(), "\ntotals\n"
+                            "  files:                    3\n"
+                            "  not scored:               2  (names outside Note-dpi-s-o-vvvv-SSnnnnnnn)\n"
+                            "  right in zone 1 and/or 2: 1  (100.0 %)\n"
+                            "  right in zone 1:          1  (100.0 %)\n"
+                            "  right in zone 2:          0  (0.0 %)\n"
+                            "  right face value:         0  (0.0 %)\n"
+                            "\ntotals\n"
+                            "  files:                    1\n"
+                            "  not scored:               1  (names outside Note-dpi-s-o-vvvv-SSnnnnnnn)\n"
+                            "  right in zone 1 and/or 2: 0\n"
+                            "  right in zone 1:          0\n"
+                            "  right in zone 2:          0\n"
+                            "  right face value:         0\n");
 }
 
 // A file read the refined way: its serial ("none" without one) and whether
@@ -105,9 +172,10 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     EXPECT_EQ(plainLine(PlainBatchLines({front}, true, true), gaveUp),
               front + "  #######  #######    -1  serial 4725318  faithful reading gave up\n");
     std::ostringstream gaveUpJson;
-    writeJsonBatchFile(gaveUpJson, "scans", gaveUp);
+    writeJsonBatchFile(gaveUpJson, "scans", gaveUp, false);
     EXPECT_TRUE(gaveUpJson.str().ends_with(",\"faithful_error\":\"Division by zero\",\"zone1_right\":false,"
-                                           "\"zone2_right\":false,\"denomination_right\":false,\"serial_right\":true}\n"))
+                                           "\"zone2_right\":false,\"denomination_right\":false,\"serial_right\":true,"
+                                           "\"scored\":true}\n"))
         << gaveUpJson.str();
 
     read.renamedTo = "Note-300-1-0-1000-ХХ4725318.bmp";
@@ -116,20 +184,20 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     read.renamedTo.reset();
 
     std::ostringstream json;
-    writeJsonBatchFile(json, "scans", read);
-    writeJsonBatchFile(json, "scans", none);
-    writeJsonBatchFile(json, "scans", failed);
+    writeJsonBatchFile(json, "scans", read, false);
+    writeJsonBatchFile(json, "scans", none, false);
+    writeJsonBatchFile(json, "scans", failed, false);
     EXPECT_EQ(json.str(),
               "{\"file\":\"scans/" + front + "\",\"zone1\":\"4725318\",\"zone2\":\"47253*8\",\"denomination\":1000,"
               "\"upside_down\":1,\"resolution\":300,\"serial\":\"4725318\",\"serial_confidence\":0.988,"
               "\"zone1_refined\":\"4725318\",\"zone2_refined\":\"47253*8\",\"zone1_right\":true,\"zone2_right\":false,"
-              "\"denomination_right\":true,\"serial_right\":true}\n"
+              "\"denomination_right\":true,\"serial_right\":true,\"scored\":true}\n"
               "{\"file\":\"scans/a.bmp\",\"zone1\":\"4725318\",\"zone2\":\"47253*8\",\"denomination\":1000,"
               "\"upside_down\":1,\"resolution\":300,\"serial\":null,\"serial_confidence\":0,"
               "\"zone1_refined\":null,\"zone2_refined\":null,\"zone1_right\":false,\"zone2_right\":false,"
-              "\"denomination_right\":false,\"serial_right\":false}\n"
+              "\"denomination_right\":false,\"serial_right\":false,\"scored\":true}\n"
               "{\"file\":\"scans/bad.bmp\",\"error\":\"not an image\",\"zone1_right\":false,\"zone2_right\":false,"
-              "\"denomination_right\":false,\"serial_right\":false}\n");
+              "\"denomination_right\":false,\"serial_right\":false,\"scored\":true}\n");
 
     const BatchCounts counts{.files = 3, .zone1Or2 = 1, .zone1 = 1, .zone2 = 0, .denomination = 1, .serial = 1};
     std::ostringstream totals;
@@ -143,7 +211,7 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
                             "  right face value:         1  (33.3 %)\n"
                             "  right serial (refined):   1  (33.3 %)\n"
                             "{\"totals\":{\"files\":3,\"zone1_or_2\":1,\"zone1\":1,\"zone2\":0,\"denomination\":1,"
-                            "\"serial\":1}}\n");
+                            "\"serial\":1,\"not_scored\":0}}\n");
 }
 
 TEST(BatchReport, TheFailureReasonDropsTheFileNameOnce)

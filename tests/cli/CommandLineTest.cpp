@@ -59,6 +59,7 @@ struct BatchCase {
     std::optional<std::string> report = {};
     std::optional<std::string> totals = {};
     bool refine = false;
+    bool allImages = false;
 };
 
 TEST(ParseCommandLine, AcceptsTheBatchForms)
@@ -71,6 +72,7 @@ TEST(ParseCommandLine, AcceptsTheBatchForms)
         {{"batch", "--report", "r.html", "--totals=t.html", "scans"}, "scans", false, false, 0, "r.html", "t.html"},
         {{"batch", "--refine", "scans", "--json"}, "scans", true, false, 0, {}, {}, true},
         {{"batch", "--rename", "--refine", "--jobs=2", "scans"}, "scans", false, true, 2, {}, {}, true},
+        {{"batch", "scans", "--all-images"}, "scans", false, false, 0, {}, {}, false, true},
         // The folder may look like an option after "--".
         {{"batch", "--jobs=1", "--", "--rename"}, "--rename", false, false, 1},
     };
@@ -85,6 +87,7 @@ TEST(ParseCommandLine, AcceptsTheBatchForms)
         EXPECT_EQ(line.report.value_or("").string(), c.report.value_or(""));
         EXPECT_EQ(line.totals.value_or("").string(), c.totals.value_or(""));
         EXPECT_EQ(line.refine, c.refine);
+        EXPECT_EQ(line.allImages, c.allImages);
         EXPECT_TRUE(line.images.empty());
     }
     EXPECT_EQ(parseCommandLine(std::vector<std::string>{"batch", "-h", "--jobs=x"}).command, Command::Help);

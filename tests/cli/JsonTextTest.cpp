@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -47,6 +50,20 @@ TEST(JsonQuoted, EveryByteStringGivesJsonThatParsesBack)
     const QString value = parsed.object().value("v").toString();
     // The 128 ASCII characters come back as they were.
     EXPECT_EQ(value.left(128).toStdString(), all.substr(0, 128));
+}
+
+TEST(JsonNumbers, UseAPointAndNoGroupingWhateverTheLocale)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const bool commaLocale = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
+    EXPECT_EQ(jsonDecimal(0.9994, 3), "0.999");
+    EXPECT_EQ(jsonDecimal(1.0, 3), "1.000");
+    EXPECT_EQ(jsonDecimal(std::nan(""), 3), "null");
+    EXPECT_EQ(jsonInteger(-1), "-1");
+    EXPECT_EQ(jsonInteger(1000000), "1000000");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    if (!commaLocale)
+        GTEST_SKIP() << "ru_RU.UTF-8 is not installed";
 }
 
 } // namespace

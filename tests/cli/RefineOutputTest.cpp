@@ -6,7 +6,9 @@
 
 #include <QJsonObject>
 
+#include <clocale>
 #include <cstdlib>
+#include <locale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +80,59 @@ TEST(RefineOutput, SerialAndRefinedZonesForFrontsNullForBacks)
 
     const Outcome faithful = runKvindo({"analyze", "--json", args.back()});
     EXPECT_FALSE(jsonLines(faithful.out).at(0).contains("serial"));
+#endif
+}
+
+// Every number in JSON is written in JSON's own notation under a locale
+// with a decimal comma and digit grouping, for the C library's formatting
+// and the C++ streams' alike.
+TEST(RefineOutput, JsonStaysValidUnderADecimalCommaLocale)
+{
+#ifndef KVINDO_NOTEGEN
+    GTEST_SKIP() << "kvindo-notegen is not built";
+#else
+    const TempDir dir;
+    const std::string generate = std::string("QT_QPA_PLATFORM=offscreen '") + KVINDO_NOTEGEN + "' '"
+        + dir.path().string() + "' --count 1 --seed 4 --back-share 0 --jobs 1 > /dev/null";
+    ASSERT_EQ(std::system(generate.c_str()), 0) << generate;
+    std::string name;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().extension() == ".bmp")
+            name = entry.path().filename().string();
+    ASSERT_FALSE(name.empty());
+    // Note-dpi-s-o-vvvv-...: the face value at characters 14 to 17.
+    const int value = std::stoi(name.substr(13, 4));
+
+    const std::string savedC = std::setlocale(LC_ALL, nullptr);
+    const std::locale savedCpp;
+    int tried = 0;
+    for (const char* locale : {"ru_RU.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        if (!std::setlocale(LC_ALL, locale))
+            continue;
+        ++tried;
+        // Streams made from here on take the locale's grouping.
+        std::locale::global(std::locale(locale));
+        const Outcome analyze
+            = runKvindo({"analyze", "--json", "--refine", "--display", (dir.path() / name).string()});
+        const Outcome batch = runKvindo({"batch", "--json", "--refine", dir.path().string()});
+        std::locale::global(savedCpp);
+        std::setlocale(LC_ALL, savedC.c_str());
+
+        EXPECT_EQ(analyze.status, 0) << analyze.err;
+        EXPECT_EQ(batch.status, 0) << batch.err;
+        const std::vector<QJsonObject> objects = jsonLines(analyze.out + batch.out);
+        ASSERT_EQ(objects.size(), 3u);
+        for (const QJsonObject& o : {objects[0], objects[1]}) {
+            EXPECT_EQ(o["denomination"].toInt(), value);
+            EXPECT_GT(o["serial_confidence"].toDouble(), 0.5);
+        }
+        EXPECT_TRUE(objects[0]["elapsed_ms"].isDouble());
+        EXPECT_TRUE(objects[0]["elapsed"].toString().contains(','));
+        EXPECT_EQ(objects[2]["totals"].toObject()["files"].toInt(), 1);
+    }
+    if (tried == 0)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
 #endif
 }
 

@@ -22,6 +22,25 @@ using test::Outcome;
 using test::runKvindo;
 using test::TempDir;
 
+#ifdef KVINDO_NOTEGEN
+// Generates notes into the folder with the generator's options and returns
+// the scans' names (empty when the generator failed).
+std::vector<std::string> generateNotes(const TempDir& dir, const std::string& options)
+{
+    const std::string generate = std::string("QT_QPA_PLATFORM=offscreen '") + KVINDO_NOTEGEN + "' '"
+        + dir.path().string() + "' " + options + " --jobs 1 > /dev/null";
+    std::vector<std::string> names;
+    if (std::system(generate.c_str()) != 0) {
+        ADD_FAILURE() << generate;
+        return names;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().extension() == ".bmp")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+#endif
+
 TEST(RefineOutput, SerialAndRefinedZonesForFrontsNullForBacks)
 {
 #ifndef KVINDO_NOTEGEN
@@ -30,17 +49,12 @@ TEST(RefineOutput, SerialAndRefinedZonesForFrontsNullForBacks)
     const TempDir dir;
     // Three scans in a face other than the glyph sheet's; the seed gives a
     // back among them.
-    const std::string generate = std::string("QT_QPA_PLATFORM=offscreen '") + KVINDO_NOTEGEN + "' '"
-        + dir.path().string() + "' --count 3 --seed 11 --back-share 0.5 --jobs 1 --font DejaVuSerif-Bold > /dev/null";
-    ASSERT_EQ(std::system(generate.c_str()), 0) << generate;
-    std::vector<std::string> args = {"analyze", "--refine", "--json"};
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
-        if (entry.path().extension() == ".bmp") {
-            args.push_back(entry.path().string());
-            names.push_back(entry.path().filename().string());
-        }
+    const std::vector<std::string> names
+        = generateNotes(dir, "--count 3 --seed 11 --back-share 0.5 --font DejaVuSerif-Bold");
     ASSERT_EQ(names.size(), 3u);
+    std::vector<std::string> args = {"analyze", "--refine", "--json"};
+    for (const std::string& name : names)
+        args.push_back((dir.path() / name).string());
 
     const Outcome json = runKvindo(args);
     EXPECT_EQ(json.status, 0) << json.err;
@@ -92,14 +106,9 @@ TEST(RefineOutput, JsonStaysValidUnderADecimalCommaLocale)
     GTEST_SKIP() << "kvindo-notegen is not built";
 #else
     const TempDir dir;
-    const std::string generate = std::string("QT_QPA_PLATFORM=offscreen '") + KVINDO_NOTEGEN + "' '"
-        + dir.path().string() + "' --count 1 --seed 4 --back-share 0 --jobs 1 > /dev/null";
-    ASSERT_EQ(std::system(generate.c_str()), 0) << generate;
-    std::string name;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
-        if (entry.path().extension() == ".bmp")
-            name = entry.path().filename().string();
-    ASSERT_FALSE(name.empty());
+    const std::vector<std::string> names = generateNotes(dir, "--count 1 --seed 4 --back-share 0");
+    ASSERT_EQ(names.size(), 1u);
+    const std::string& name = names.front();
     // Note-dpi-s-o-vvvv-...: the face value at characters 14 to 17.
     const int value = std::stoi(name.substr(13, 4));
 

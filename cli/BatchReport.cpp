@@ -100,21 +100,24 @@ PlainBatchLines::PlainBatchLines(const std::vector<std::string>& names, bool ren
 void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) const
 {
     const AnalisysResult& r = file.result;
+    const bool scored = !m_renaming && !file.notScored;
     std::string line;
     padRight(line, file.name, m_nameWidth);
+    // The refined serial comes first, as the reading a person goes by; its
+    // mark where the run scores the file.
+    if (file.refined) {
+        line += "  serial ";
+        padRight(line, file.refined->serial.empty() ? "none" : file.refined->serial, ZoneWidth);
+        if (scored)
+            line += file.marks.serial ? " yes" : " no ";
+    }
     line += "  ";
     padRight(line, r.Zone1Number, ZoneWidth);
     line += "  ";
     padRight(line, r.Zone2Number, ZoneWidth);
     line += "  ";
     padLeft(line, std::to_string(r.Denomination), ValueWidth);
-    std::string serial;
-    if (file.refined) {
-        serial = "  serial ";
-        padRight(serial, file.refined->serial.empty() ? "none" : file.refined->serial, ZoneWidth);
-    }
     if (m_renaming) {
-        line += serial;
         if (file.renamedTo)
             line += "  -> " + *file.renamedTo;
         else if (file.renameStatus == RenameStatus::AlreadyNamed)
@@ -124,7 +127,7 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
         else if (!failed(file) && !faithfulGaveUp(file))
             line += "  not renamed";
     } else if (file.notScored) {
-        line += serial + "  not scored";
+        line += "  not scored";
     } else {
         const std::array<std::pair<std::string_view, bool>, 3> marks = {
             {{"zone1", file.marks.zone1}, {"zone2", file.marks.zone2}, {"value", file.marks.denomination}}};
@@ -133,8 +136,6 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
             line += label;
             line += right ? " yes" : " no ";
         }
-        if (file.refined)
-            line += serial + (file.marks.serial ? " yes" : " no ");
     }
     if (failed(file))
         line += "  failed";
@@ -148,12 +149,13 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
 void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts,
                                   const std::optional<RenameCounts>& renames) const
 {
-    std::vector<std::pair<std::string_view, int>> right = {{"right in zone 1 and/or 2:", counts.zone1Or2},
-                                                           {"right in zone 1:", counts.zone1},
-                                                           {"right in zone 2:", counts.zone2},
-                                                           {"right face value:", counts.denomination}};
+    std::vector<std::pair<std::string_view, int>> right;
     if (m_refined)
         right.emplace_back("right serial (refined):", counts.serial);
+    right.insert(right.end(), {{"right in zone 1 and/or 2:", counts.zone1Or2},
+                               {"right in zone 1:", counts.zone1},
+                               {"right in zone 2:", counts.zone2},
+                               {"right face value:", counts.denomination}});
     constexpr std::size_t LabelWidth = 26;
     std::string text = "\ntotals\n";
     const auto addLine = [&](std::string_view label, int count) {

@@ -30,10 +30,10 @@ struct RenameCounts {
 // '*'); a file that failed ends in "failed", one that could not be renamed
 // in "not renamed":
 //   Note-300-1-1-1000-АБ4725318.bmp  4725318  4725318  1000  zone1 yes  zone2 yes  value yes
-// A file read the refined way also shows its serial ("none" without one)
+// A file read the refined way shows its serial ("none" without one) first
 // and, when scoring, whether it agrees with the name:
-//   ...  value yes  serial 4725318 yes
-// in renaming mode before the new name: "...  1000  serial 4725318  -> NEWNAME".
+//   Note-300-1-1-1000-АБ4725318.bmp  serial 4725318 yes  4725318  4725318  1000  zone1 yes ...
+// in renaming mode without the mark: "NAME  serial 4725318  4725318 ...  -> NEWNAME".
 // A file whose faithful stages gave up while the refined reading read it
 // ends in "faithful reading gave up" (its JSON record has faithful_error).
 class PlainBatchLines {
@@ -45,8 +45,8 @@ public:
     void writeFile(std::ostream& out, const BatchFileResult& file) const;
 
     // A blank line, then "totals" and one indented line per count: the
-    // files, those not scored (when there are any), the right ones also as
-    // a share of the files scored; renames: what became of the names, in
+    // files, those not scored (when there are any), the right ones (the
+    // refined serials first) also as a share of the files scored; renames: what became of the names, in
     // renaming mode.
     void writeTotals(std::ostream& out, const BatchCounts& counts, const std::optional<RenameCounts>& renames) const;
 

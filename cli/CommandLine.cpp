@@ -64,10 +64,6 @@ bool takeAnalyzeOption(CommandLine& line, std::span<const std::string> args, std
         line.display = true;
         return true;
     }
-    if (args[i] == "--refine") {
-        line.refine = true;
-        return true;
-    }
     if (const auto value = optionValue(args, i, "--marked", "an output file or folder")) {
         setOnce(line.marked, "--marked", std::filesystem::path(*value));
         line.display = true;
@@ -81,10 +77,6 @@ bool takeBatchOption(CommandLine& line, std::span<const std::string> args, std::
 {
     if (args[i] == "--rename") {
         line.rename = true;
-        return true;
-    }
-    if (args[i] == "--refine") {
-        line.refine = true;
         return true;
     }
     if (args[i] == "--all-images") {
@@ -212,6 +204,10 @@ CommandLine parseCommandLine(std::span<const std::string> args)
             return CommandLine{};
         else if (a == "--json")
             line.json = true;
+        else if (a == "--faithful")
+            line.refine = false;
+        else if (a == "--refine")
+            continue; // the default now; still taken from older command lines
         else if (!takeCommandOption(line, args, i))
             throw UsageError("unknown option \"" + a + "\" for " + command);
     }

@@ -18,7 +18,9 @@ enum class Command { Analyze, Batch, Scan, Help, Version };
 struct CommandLine {
     Command command = Command::Help;
     bool json = false;
-    bool refine = false;                           // --refine (analyze, batch)
+    // The refined reading beside the faithful one; --faithful turns it off
+    // (--refine, its old switch, is still taken and changes nothing).
+    bool refine = true;
 
     // analyze
     bool display = false;                          // --display, or implied by --marked
@@ -55,10 +57,10 @@ public:
 };
 
 // Parses the arguments after the program name:
-//   analyze [--json] [--refine] [--display] [--marked OUT] [--] IMAGE...
-//   batch [--json] [--refine] [--rename] [--all-images] [--jobs N] [--report FILE] [--totals FILE] [--] FOLDER
+//   analyze [--json] [--faithful] [--display] [--marked OUT] [--] IMAGE...
+//   batch [--json] [--faithful] [--rename] [--all-images] [--jobs N] [--report FILE] [--totals FILE] [--] FOLDER
 //   scan [--device NAME] [--resolution DPI] [--mode gray|color]
-//        [--option NAME=VALUE]... [--save FILE] [--json]
+//        [--option NAME=VALUE]... [--save FILE] [--json] [--faithful]
 //   scan --list [--json]
 //   --help | -h | --version
 // Options and operands may come in any order after the command; an option's

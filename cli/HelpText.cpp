@@ -4,11 +4,11 @@ namespace kvindo::cli {
 
 std::string helpText()
 {
-    return R"(Usage: kvindo analyze [--json] [--refine] [--display] [--marked OUT] IMAGE...
-       kvindo batch [--rename] [--jobs N] [--json] [--refine] [--all-images]
+    return R"(Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] IMAGE...
+       kvindo batch [--rename] [--jobs N] [--json] [--faithful] [--all-images]
                     [--report FILE] [--totals FILE] FOLDER
        kvindo scan [--device NAME] [--resolution DPI] [--mode gray|color]
-                   [--option NAME=VALUE]... [--save FILE] [--json]
+                   [--option NAME=VALUE]... [--save FILE] [--json] [--faithful]
        kvindo scan --list [--json]
        kvindo --help | --version
 
@@ -17,19 +17,26 @@ resolution of a Russian rouble banknote from a flatbed scan: one note,
 roughly centred, tilted by at most 30 degrees, on a near-black background,
 scanned at 150 to 300 dpi. BMP, PNG, JPEG and TIFF files are read.
 
+Besides the faithful readings of both zones, the serial number is read the
+refined way, which reads more notes right and marks a digit it is not sure
+of "*" rather than guess: the serial (the number both zones agree on), its
+confidence (0 to 1) and each zone's refined reading. Where the OCR data is
+installed it is consulted on the unsure digits. Where the faithful stages
+cannot place the note (a whole page scanned, say), the refined reading
+finds it itself and says why the faithful reading gave up.
+  --faithful    the faithful readings alone, as before the refined reading
+                came (--refine, which asked for it then, is still taken)
+
 analyze reads the IMAGEs given:
   --json        print one JSON object per line and image, with the keys
                 file, zone1, zone2, denomination, upside_down, resolution,
                 and with --display or --marked also note_size, elapsed,
                 elapsed_ms and tilt, and warning when the resolution lies
-                outside 150 to 300 dpi; an image that failed gives file and
-                error
-  --refine      also read the serial number the refined way, which reads
-                more notes right and marks a digit it is not sure of "*"
-                rather than guess: serial (the number both zones agree
-                on), serial_confidence (0 to 1), zone1_refined and
-                zone2_refined (null where no number was read). Where the
-                OCR data is installed it is consulted on the unsure digits
+                outside 150 to 300 dpi; then the refined reading's serial,
+                serial_confidence, zone1_refined and zone2_refined (null
+                where no number was read) and faithful_error where the
+                faithful stages gave up; an image that failed gives file
+                and error
   --display     analyse in display mode: also report the note size, the
                 elapsed time and the tilt
   --marked OUT  analyse in display mode and write each image with the note
@@ -45,9 +52,14 @@ analyze reads the IMAGEs given:
 batch reads every .bmp file of FOLDER (any letter case, not in subfolders)
 in name order and scores the readings against the values coded in the file
 names (Note-dpi-s-o-vvvv-SSnnnnnnn.bmp). It prints one line per file: the
-name, zone 1, zone 2, the face value and whether each of the three agrees
-with the name ("zone1 yes"), then the totals. A name outside the template
-is "not scored", counted apart and left out of the shares.
+name, the refined serial and whether it is the name's number ("serial
+4725318 yes"; a back's is right when none is read), zone 1, zone 2, the
+face value and whether each of the three agrees with the name ("zone1
+yes"), then the totals. A name outside the template is "not scored", counted apart and
+left out of the shares. A scan the faithful reading gives up on but the
+refined one reads does not fail: its line ends in "faithful reading gave
+up" and its faithful readings score as a failed file's. The pages and the
+new names in renaming mode are the faithful ones.
   --all-images  read the PNG, JPEG and TIFF files of FOLDER too (without
                 it the error output says how many were skipped)
   --rename      rename each file after its readings instead of scoring it:
@@ -60,28 +72,18 @@ is "not scored", counted apart and left out of the shares.
   --jobs N      analyse N files at once (1 to 256; default one per core)
   --json        print one JSON object per line and file, with the keys of
                 analyze --json and zone1_right, zone2_right,
-                denomination_right (true or false), scored (scoring) or
-                rename (renaming), renamed_to when the file was renamed;
-                then {"totals":{"files":..,"zone1_or_2":..,"zone1":..,
-                "zone2":..,"denomination":..,"not_scored":..}}
-  --refine      also read each serial number the refined way, as analyze
-                --refine does, and score it against the name: a front's
-                serial is right when it is the name's number, a back's when
-                none is read. Each line ends in "serial NNNNNNN yes" (or
-                "serial none"), the JSON objects gain the keys of analyze
-                --refine and serial_right, the totals the right serials
-                ("serial" in JSON). A scan the faithful reading gives up
-                on but the refined one reads does not fail: its line ends
-                in "faithful reading gave up" (faithful_error in JSON) and
-                its faithful readings score as a failed file's. The pages
-                and the new names in renaming mode stay as without it
+                denomination_right, serial_right (true or false), scored
+                (scoring) or rename (renaming), renamed_to when the file
+                was renamed; then {"totals":{"files":..,"zone1_or_2":..,
+                "zone1":..,"zone2":..,"denomination":..,"serial":..,
+                "not_scored":..}}
   --report FILE write the report page (every file's readings and marks,
                 then the totals) as HTML in windows-1251, its background
                 picture in it
   --totals FILE write the totals page as HTML in windows-1251
 A page that would replace one of FOLDER's scans, or that cannot be written,
-is refused before the run. A file that
-fails is named on the error output and stays in the lines and the totals.
+is refused before the run. A file that fails is named on the error output
+and stays in the lines and the totals.
 On a terminal, the error output shows a progress bar.
 
 scan takes one image from a scanner (through SANE) and prints what analyze

@@ -5,6 +5,7 @@
 #include "cli/JsonText.h"
 #include "cli/ProgressBar.h"
 #include "cli/ResultReport.h"
+#include "cli/SecondOpinion.h"
 #include "engine/BuiltinEtalon.h"
 #include "io/ImageFile.h"
 #include "scanner/ScannerDevice.h"
@@ -119,7 +120,8 @@ int ScanCommand::run(const CommandLine& line)
             }
         }
         const ReferenceGlyphsLoaded glyphs;
-        analyzeImage(*image, AnalysisSettings{}, report);
+        const std::unique_ptr<FieldOpinion> opinion = line.refine ? makeSecondOpinion() : nullptr;
+        analyzeImage(*image, AnalysisSettings{.refine = line.refine, .opinion = opinion.get()}, report);
         if (!saveError.empty())
             report.error = report.error.empty() ? saveError : report.error + "; " + saveError;
     }

@@ -108,12 +108,13 @@ std::string FormatElapsed(std::uint32_t StartTicks, std::uint32_t EndTicks, int 
     const unsigned seconds = (elapsed / 1000) % 60;
     const unsigned minutes = (elapsed / 60000) % 60;
     char text[64];
-    // The short form gives the milliseconds with three digits, so that
-    // 23 ms reads 00,023 and not 00,23, a tenth of a second.
+    // Both forms give the milliseconds with three digits, so that 23 ms
+    // reads 00,023 and not 00,23, a tenth of a second, and 1,009 s reads
+    // 00:01:009 and not 00:01:09.
     if (Mode == 1)
         std::snprintf(text, sizeof text, "%.2u,%.3u сек", seconds, milliseconds);
     else
-        std::snprintf(text, sizeof text, "%.2u:%.2u:%.2u (мин:сек:мсек)", minutes, seconds, milliseconds);
+        std::snprintf(text, sizeof text, "%.2u:%.2u:%.3u (мин:сек:мсек)", minutes, seconds, milliseconds);
     return text;
 }
 

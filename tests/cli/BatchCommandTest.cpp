@@ -32,6 +32,8 @@ const std::string Back = "Note-150-0-1-0010-АБ1234567.bmp";
 const std::string Front = "Note-150-1-1-0100-АБ7654321.bmp";
 const std::string Corrupt = "bad.bmp";
 
+// The tests on this fixture look at the faithful columns (--faithful); the
+// refined serial's column is tested on generated notes, which have one.
 // A folder of two drawn scans and a file that is no image, all listed in
 // the order bad.bmp, Back, Front; beside them a text file and a subfolder
 // with a scan, which the run leaves out.
@@ -58,7 +60,7 @@ protected:
 
 TEST_F(BatchFolder, PrintsALinePerScanInListOrderThenTheTotals)
 {
-    const Outcome run = runKvindo({"batch", folder()});
+    const Outcome run = runKvindo({"batch", "--faithful", folder()});
     EXPECT_EQ(run.status, 1); // bad.bmp failed
     // bad.bmp's name codes nothing: it is not scored, and the shares are
     // of the two scans whose names are.
@@ -80,13 +82,13 @@ TEST_F(BatchFolder, PrintsALinePerScanInListOrderThenTheTotals)
     // Any number of jobs gives the same output.
     for (const std::string jobs : {"1", "2", "3"}) {
         SCOPED_TRACE(jobs);
-        EXPECT_EQ(runKvindo({"batch", "--jobs", jobs, folder()}).out, run.out);
+        EXPECT_EQ(runKvindo({"batch", "--faithful", "--jobs", jobs, folder()}).out, run.out);
     }
 }
 
 TEST_F(BatchFolder, JsonHasTheKeysOfAnalyzeAndTheMarks)
 {
-    const Outcome run = runKvindo({"batch", "--json", folder()});
+    const Outcome run = runKvindo({"batch", "--json", "--faithful", folder()});
     EXPECT_EQ(run.status, 1);
     const std::vector<QJsonObject> objects = jsonLines(run.out);
     ASSERT_EQ(objects.size(), 4u);
@@ -127,7 +129,7 @@ TEST_F(BatchFolder, RenamingNamesEachNewFileAndLeavesTheFailedOne)
     const std::string base = "Note-150-1-1--0001-ХХ#######";
     // The report is to take the name the first scan gets: the scan keeps it.
     const std::string report = scan(base + ".bmp");
-    const Outcome plain = runKvindo({"batch", "--rename", "--report", report, folder()});
+    const Outcome plain = runKvindo({"batch", "--rename", "--faithful", "--report", report, folder()});
     EXPECT_EQ(plain.status, 1);
     EXPECT_TRUE(contains(plain.err, "kvindo: " + report + ": not written: a scan of the run now has this name\n"))
         << plain.err;
@@ -153,7 +155,7 @@ TEST_F(BatchFolder, RenamingNamesEachNewFileAndLeavesTheFailedOne)
     EXPECT_FALSE(fs::exists(m_folder / Front));
 
     const fs::path other = makeFolder("other");
-    const Outcome json = runKvindo({"batch", "--rename", "--json", "--jobs=2", other.string()});
+    const Outcome json = runKvindo({"batch", "--rename", "--faithful", "--json", "--jobs=2", other.string()});
     EXPECT_EQ(json.status, 1);
     const std::vector<QJsonObject> objects = jsonLines(json.out);
     ASSERT_EQ(objects.size(), 4u);
@@ -167,7 +169,7 @@ TEST_F(BatchFolder, RenamingNamesEachNewFileAndLeavesTheFailedOne)
     EXPECT_EQ(objects[3]["totals"].toObject()["renamed"].toInt(), 2);
 
     // A second run finds every read scan under its new name and leaves it.
-    const Outcome again = runKvindo({"batch", "--rename", other.string()});
+    const Outcome again = runKvindo({"batch", "--rename", "--faithful", other.string()});
     EXPECT_TRUE(contains(again.out, base + ".bmp    #######  #######    -1  already named\n")) << again.out;
     EXPECT_TRUE(contains(again.out, base + "_0.bmp  #######  #######    -1  already named\n")) << again.out;
     EXPECT_TRUE(contains(again.out, "  renamed:                  0\n  already named:            2\n")) << again.out;

@@ -156,21 +156,24 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     const PlainBatchLines lines({front, "a.bmp"}, false, true);
     const std::string pad(26, ' ');
     EXPECT_EQ(plainLine(lines, read),
-              front + "  4725318  47253*8  1000  zone1 yes  zone2 no   value yes  serial 4725318 yes\n");
+              front + "  serial 4725318 yes  4725318  47253*8  1000  zone1 yes  zone2 no   value yes\n");
     EXPECT_EQ(plainLine(lines, none),
-              "a.bmp" + pad + "  4725318  47253*8  1000  zone1 no   zone2 no   value no   serial none    no\n");
+              "a.bmp" + pad + "  serial none    no   4725318  47253*8  1000  zone1 no   zone2 no   value no\n");
     EXPECT_EQ(plainLine(lines, failed), "bad.bmp" + std::string(24, ' ')
-                                            + "  #######  #######    -1  zone1 no   zone2 no   value no   serial none    no"
+                                            + "  serial none    no   #######  #######    -1  zone1 no   zone2 no   value no"
                                               "   failed\n");
     // The faithful stages gave up on a scan the refined reading read.
     BatchFileResult gaveUp = readFile(front, {false, false, false, true});
     gaveUp.result = {"#######", "#######", -1, 0, 0};
     gaveUp.refined = refined;
     gaveUp.refined->faithfulError = "Division by zero";
-    EXPECT_EQ(plainLine(lines, gaveUp), front + "  #######  #######    -1  zone1 no   zone2 no   value no   serial 4725318 "
-                                                "yes  faithful reading gave up\n");
+    EXPECT_EQ(plainLine(lines, gaveUp), front + "  serial 4725318 yes  #######  #######    -1  zone1 no   zone2 no   "
+                                                "value no   faithful reading gave up\n");
     EXPECT_EQ(plainLine(PlainBatchLines({front}, true, true), gaveUp),
-              front + "  #######  #######    -1  serial 4725318  faithful reading gave up\n");
+              front + "  serial 4725318  #######  #######    -1  faithful reading gave up\n");
+    BatchFileResult unscored = read;
+    unscored.notScored = true;
+    EXPECT_EQ(plainLine(lines, unscored), front + "  serial 4725318  4725318  47253*8  1000  not scored\n");
     std::ostringstream gaveUpJson;
     writeJsonBatchFile(gaveUpJson, "scans", gaveUp, false);
     EXPECT_TRUE(gaveUpJson.str().ends_with(",\"faithful_error\":\"Division by zero\",\"zone1_right\":false,"
@@ -180,7 +183,7 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
 
     read.renamedTo = "Note-300-1-0-1000-ХХ4725318.bmp";
     EXPECT_EQ(plainLine(PlainBatchLines({front}, true, true), read),
-              front + "  4725318  47253*8  1000  serial 4725318  -> Note-300-1-0-1000-ХХ4725318.bmp\n");
+              front + "  serial 4725318  4725318  47253*8  1000  -> Note-300-1-0-1000-ХХ4725318.bmp\n");
     read.renamedTo.reset();
 
     std::ostringstream json;
@@ -205,11 +208,11 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     writeJsonBatchTotals(totals, counts, std::nullopt, true);
     EXPECT_EQ(totals.str(), "\ntotals\n"
                             "  files:                    3\n"
+                            "  right serial (refined):   1  (33.3 %)\n"
                             "  right in zone 1 and/or 2: 1  (33.3 %)\n"
                             "  right in zone 1:          1  (33.3 %)\n"
                             "  right in zone 2:          0  (0.0 %)\n"
                             "  right face value:         1  (33.3 %)\n"
-                            "  right serial (refined):   1  (33.3 %)\n"
                             "{\"totals\":{\"files\":3,\"zone1_or_2\":1,\"zone1\":1,\"zone2\":0,\"denomination\":1,"
                             "\"serial\":1,\"not_scored\":0}}\n");
 }

@@ -30,7 +30,7 @@ TEST(CliApp, HelpAndVersionGoToStandardOutput)
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"analyze", "-h"}}) {
         const Outcome help = runKvindo(args);
         EXPECT_EQ(help.status, 0);
-        EXPECT_TRUE(help.out.starts_with("Usage: kvindo analyze [--json] [--refine] [--display] [--marked OUT] IMAGE...\n"));
+        EXPECT_TRUE(help.out.starts_with("Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] IMAGE...\n"));
         EXPECT_EQ(help.err, "");
     }
 }
@@ -86,12 +86,19 @@ TEST(CliApp, AFailingFileIsNamedAndTheOthersAreStillAnalysed)
     ASSERT_EQ(objects.size(), 4u);
     EXPECT_EQ(objects[0].keys(), (QStringList{"error", "file"}));
     EXPECT_EQ(objects[0]["error"].toString(), "file not found");
-    EXPECT_EQ(objects[1].keys(),
-              (QStringList{"denomination", "file", "resolution", "upside_down", "zone1", "zone2"}));
+    // The refined reading is made by default; --faithful gives the faithful
+    // readings alone.
+    EXPECT_EQ(objects[1].keys(), (QStringList{"denomination", "file", "resolution", "serial", "serial_confidence",
+                                              "upside_down", "zone1", "zone1_refined", "zone2", "zone2_refined"}));
     EXPECT_EQ(objects[1]["file"].toString().toStdString(), good.string());
     EXPECT_EQ(objects[1]["resolution"].toInt(), 150);
     EXPECT_EQ(objects[2].keys(), (QStringList{"error", "file"}));
     EXPECT_TRUE(contains(json.err, text.string())) << json.err;
+    jsonArgs.push_back("--faithful");
+    const std::vector<QJsonObject> faithful = jsonLines(runKvindo(jsonArgs).out);
+    ASSERT_EQ(faithful.size(), 4u);
+    EXPECT_EQ(faithful[1].keys(),
+              (QStringList{"denomination", "file", "resolution", "upside_down", "zone1", "zone2"}));
 }
 
 TEST(CliApp, JsonOnADrawnNoteReportsResolutionAndTilt)

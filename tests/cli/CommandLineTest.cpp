@@ -58,7 +58,7 @@ struct BatchCase {
     int jobs = 0;
     std::optional<std::string> report = {};
     std::optional<std::string> totals = {};
-    bool refine = false;
+    bool refine = true;
     bool allImages = false;
 };
 
@@ -71,8 +71,9 @@ TEST(ParseCommandLine, AcceptsTheBatchForms)
         {{"batch", "scans", "--jobs=256"}, "scans", false, false, 256},
         {{"batch", "--report", "r.html", "--totals=t.html", "scans"}, "scans", false, false, 0, "r.html", "t.html"},
         {{"batch", "--refine", "scans", "--json"}, "scans", true, false, 0, {}, {}, true},
-        {{"batch", "--rename", "--refine", "--jobs=2", "scans"}, "scans", false, true, 2, {}, {}, true},
-        {{"batch", "scans", "--all-images"}, "scans", false, false, 0, {}, {}, false, true},
+        {{"batch", "--rename", "--faithful", "--jobs=2", "scans"}, "scans", false, true, 2, {}, {}, false},
+        {{"batch", "--faithful", "--refine", "scans"}, "scans", false, false, 0, {}, {}, false},
+        {{"batch", "scans", "--all-images"}, "scans", false, false, 0, {}, {}, true, true},
         // The folder may look like an option after "--".
         {{"batch", "--jobs=1", "--", "--rename"}, "--rename", false, false, 1},
     };

@@ -130,10 +130,10 @@ TEST(BatchOnGeneratedNotes, RefineScoresTheSerialAnalyzeRefineReads)
 
     const test::Outcome plain = test::runKvindo({"batch", "--refine", dir.path().string()});
     EXPECT_EQ(plain.status, 0) << plain.err;
-    EXPECT_TRUE(test::contains(plain.out, "  serial none    yes\n")) << plain.out;
+    EXPECT_TRUE(test::contains(plain.out, "  serial none    yes  #######  #######    -1  ")) << plain.out;
     EXPECT_TRUE(test::contains(plain.out, "\n  right serial (refined):   " + std::to_string(right) + "  (")) << plain.out;
 
-    const test::Outcome faithful = test::runKvindo({"batch", "--json", dir.path().string()});
+    const test::Outcome faithful = test::runKvindo({"batch", "--json", "--faithful", dir.path().string()});
     EXPECT_FALSE(test::contains(faithful.out, "serial")) << faithful.out;
 #endif
 }

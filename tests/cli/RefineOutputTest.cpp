@@ -92,7 +92,7 @@ TEST(RefineOutput, SerialAndRefinedZonesForFrontsNullForBacks)
     EXPECT_NE(plain.out.find("  serial:       "), std::string::npos) << plain.out;
     EXPECT_NE(plain.out.find("  zone 1 refined: "), std::string::npos) << plain.out;
 
-    const Outcome faithful = runKvindo({"analyze", "--json", args.back()});
+    const Outcome faithful = runKvindo({"analyze", "--json", "--faithful", args.back()});
     EXPECT_FALSE(jsonLines(faithful.out).at(0).contains("serial"));
 #endif
 }

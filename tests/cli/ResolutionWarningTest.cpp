@@ -40,7 +40,7 @@ TEST(ResolutionWarning, ComesWithDrawnNotesJustOutsideTheRangeOnly)
         const bool outside = dpi < 150 || dpi > 300;
         const fs::path scan = test::writeScan(dir, std::to_string(dpi) + ".bmp", dpi, 3);
 
-        const Outcome plain = runKvindo({"analyze", scan.string()});
+        const Outcome plain = runKvindo({"analyze", "--faithful", scan.string()});
         EXPECT_EQ(plain.status, 0) << plain.err; // a warning is not a failure
         EXPECT_EQ(plain.err, "");
         const std::string resolutionLine = "  resolution:   " + std::to_string(dpi) + " dpi\n";

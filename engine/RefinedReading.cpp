@@ -22,11 +22,6 @@ constexpr double DigitPitchMm = 2.712;
 // side, so that a localisation a little off still holds the whole number.
 constexpr double FieldMarginMm = 2.0;
 
-NoteRegion widened(const NoteRegion& r)
-{
-    return {r.x - FieldMarginMm, r.y - FieldMarginMm, r.w + 2 * FieldMarginMm, r.h + 2 * FieldMarginMm};
-}
-
 // The digits only, with a little paper around, for the second reader:
 // binarised at the field's thin threshold, which keeps a heavy face's
 // narrow openings open (a 3 whose openings close reads as an 8 to any
@@ -62,7 +57,7 @@ struct ZoneWork {
 ZoneWork readZone(const Image& source, const NoteFrame& frame, const NoteRegion& region)
 {
     ZoneWork work;
-    work.ink = sampleInkField(source, frame, widened(region));
+    work.ink = sampleInkField(source, frame, sampledNumberField(region));
     work.zone.matcher = readNumberField(work.ink, DigitClassifier::builtin(), DigitPitchMm * FieldPixelsPerMm);
     for (std::size_t k = 0; k < 7; ++k) {
         work.odds[k] = work.zone.matcher.found ? oddsOfScores(work.zone.matcher.scores[k]) : evenOdds();
@@ -157,6 +152,11 @@ RefinedReading refineNote(const Image& source, const NoteGeometry& geometry, con
 
 } // namespace
 
+NoteRegion sampledNumberField(const NoteRegion& zone)
+{
+    return {zone.x - FieldMarginMm, zone.y - FieldMarginMm, zone.w + 2 * FieldMarginMm, zone.h + 2 * FieldMarginMm};
+}
+
 std::optional<FrontPlacement> placeByMark(const Image& source, const NoteFrame& frame)
 {
     const double scale = std::hypot(frame.alongMm.x, frame.alongMm.y);
@@ -174,6 +174,7 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
 {
     RefinedReading reading;
     reading.denomination = placement.denomination;
+    reading.placement = placement.frame;
     ZoneWork zone1 = readZone(source, placement.frame, Zone1Upright);
     ZoneWork zone2 = readZone(source, placement.frame, Zone2Upright);
     // A number in neither field: not a front after all (a back whose

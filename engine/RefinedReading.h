@@ -33,6 +33,7 @@ struct RefinedReading {
     bool opinionChanged = false;         // and the serial differs from the matcher's alone
     bool relocated = false;              // read where the note was found anew, not where the faithful stages put it
     std::int32_t denomination = -1;      // the face value of the mark the reading went by; -1 without one
+    NoteFrame placement;                 // the note as read, turned to read upright; with a front only
     std::string faithfulError;           // why the faithful stages gave up on the scan, when they did
 };
 
@@ -42,6 +43,11 @@ struct FrontPlacement {
     NoteFrame frame;
     std::int32_t denomination = -1;
 };
+
+// The part of the note a number field's reading samples: the zone with a
+// margin on every side, so that a localisation a little off still holds the
+// whole number. Its digit cells are given in its pixels at FieldPixelsPerMm.
+[[nodiscard]] NoteRegion sampledNumberField(const NoteRegion& zone);
 
 // The placement of a note in a frame by its mark, read from the scan in
 // both mark regions as the faithful stages read them; empty without a mark.

@@ -5,6 +5,7 @@
 #include "PlannedScan.h"
 #include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
+#include "engine/RefinedMarks.h"
 #include "engine/RefinedReading.h"
 #include "tools/notegen/FontCatalogue.h"
 #include "tools/notegen/NoteStudio.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,10 +109,19 @@ TEST(RefinedReading, FrontsReadRightInFacesTheMatcherHasNotSeen)
         EXPECT_EQ(refinedFaithful.Zone2Number, faithful.Zone2Number);
         EXPECT_EQ(refinedFaithful.Denomination, faithful.Denomination);
         EXPECT_EQ(refinedFaithful.UpsideDown, faithful.UpsideDown);
+        const std::optional<RefinedMarks> marks = refinedMarks(refined);
         if (!scan.note.plan.front) {
             EXPECT_EQ(refined.serial, "");
+            EXPECT_FALSE(marks.has_value());
             continue;
         }
+        // The marks outline a note of the scan's size, with no digit unsure.
+        ASSERT_TRUE(marks.has_value());
+        const auto length = [](Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); };
+        const double pixelsPerMm = scan.note.plan.dpi / 25.4;
+        EXPECT_NEAR(length(marks->note[0], marks->note[1]), 150 * pixelsPerMm, 3 * pixelsPerMm);
+        EXPECT_NEAR(length(marks->note[1], marks->note[2]), 65 * pixelsPerMm, 3 * pixelsPerMm);
+        EXPECT_TRUE(marks->unsureDigits.empty());
         EXPECT_EQ(refined.serial, scan.note.plan.serial);
         EXPECT_EQ(refined.matcherSerial, scan.note.plan.serial);
         EXPECT_EQ(refined.zone1.number, scan.note.plan.serial);

@@ -175,6 +175,11 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
     RefinedReading reading;
     reading.denomination = placement.denomination;
     reading.placement = placement.frame;
+    // Read upright, the note's top-to-bottom direction points up the scan
+    // when it lies upside down, whichever corner the frame started from.
+    reading.upsideDown = placement.frame.acrossMm.y < 0 ? 1 : 0;
+    reading.resolution
+        = ResolutionFromWidth(std::hypot(placement.frame.alongMm.x, placement.frame.alongMm.y) * NominalNoteLengthMm);
     ZoneWork zone1 = readZone(source, placement.frame, Zone1Upright);
     ZoneWork zone2 = readZone(source, placement.frame, Zone2Upright);
     // A number in neither field: not a front after all (a back whose

@@ -34,6 +34,8 @@ struct RefinedReading {
     bool relocated = false;              // read where the note was found anew, not where the faithful stages put it
     std::int32_t denomination = -1;      // the face value of the mark the reading went by; -1 without one
     NoteFrame placement;                 // the note as read, turned to read upright; with a front only
+    std::uint8_t upsideDown = 0;         // 1 when the note's top edge is its lower one in the scan; with a front only
+    std::int32_t resolution = 0;         // the scan's resolution from the note's size as placed, in steps of 10 dpi
     std::string faithfulError;           // why the faithful stages gave up on the scan, when they did
 };
 

@@ -122,6 +122,8 @@ TEST(RefinedReading, FrontsReadRightInFacesTheMatcherHasNotSeen)
         EXPECT_NEAR(length(marks->note[0], marks->note[1]), 150 * pixelsPerMm, 3 * pixelsPerMm);
         EXPECT_NEAR(length(marks->note[1], marks->note[2]), 65 * pixelsPerMm, 3 * pixelsPerMm);
         EXPECT_TRUE(marks->unsureDigits.empty());
+        EXPECT_EQ(refined.upsideDown, scan.note.plan.upright ? 0 : 1);
+        EXPECT_NEAR(refined.resolution, scan.note.plan.dpi, 10);
         EXPECT_EQ(refined.serial, scan.note.plan.serial);
         EXPECT_EQ(refined.matcherSerial, scan.note.plan.serial);
         EXPECT_EQ(refined.zone1.number, scan.note.plan.serial);
@@ -202,6 +204,8 @@ TEST(RefinedReading, WholeFlatbedPagesOfEitherOrientation)
             AnalyzeNoteRefined(page, false, nullptr, result, refined);
             EXPECT_EQ(refined.serial, scan.note.plan.serial);
             EXPECT_EQ(refined.denomination, scan.note.plan.denomination);
+            EXPECT_EQ(refined.upsideDown, scan.note.plan.upright ? 0 : 1);
+            EXPECT_NEAR(refined.resolution, scan.note.plan.dpi, 10);
             if (landscape) {
                 EXPECT_TRUE(refined.relocated);
             }

@@ -1,6 +1,7 @@
 #include "batch/BatchRun.h"
 
 #include "batch/NoteFileName.h"
+#include "batch/ShownReadings.h"
 #include "engine/AnalyzeNote.h"
 
 #include <algorithm>
@@ -217,21 +218,27 @@ BatchFileResult finishFile(const std::filesystem::path& folder, const std::strin
     file.refined = std::move(analysed.refined);
     file.error = std::move(analysed.error);
     const bool read = file.error.empty();
-    // Where the faithful stages gave up and the refined reading read the
-    // scan all the same, the faithful readings count as a failed file's, as
-    // in a run without the refined reading: not scored, never renamed.
-    const bool faithfulRead = read && !faithfulGaveUp(file);
+    // By the refined reading, every file read is scored and renamed by what
+    // it shows. Otherwise, where the faithful stages gave up and the refined
+    // reading read the scan all the same, the faithful readings count as a
+    // failed file's, as in a run without the refined reading: not scored,
+    // never renamed.
+    const bool byRefined = options.byRefinedReading && file.refined.has_value();
+    const bool usable = read && (byRefined || !faithfulGaveUp(file));
     if (!options.rename && options.scoreTemplateNamesOnly && !followsNameTemplate(name)) {
         file.notScored = true;
         file.marks = counts.addNotScored();
         return file;
     }
-    if (!options.rename && faithfulRead)
-        file.flags = ScoreFileName(name, file.result.Zone1Number, file.result.Zone2Number, file.result.Denomination);
+    if (!options.rename && usable) {
+        const AnalisysResult shown = byRefined ? refinedView(file.result, *file.refined) : file.result;
+        file.flags = ScoreFileName(name, shown.Zone1Number, shown.Zone2Number, shown.Denomination);
+    }
     const bool serialRight = !options.rename && read && file.refined && serialMatchesName(name, file.refined->serial);
     file.marks = counts.add(file.flags, serialRight);
-    if (options.rename && faithfulRead) {
-        const RenameOutcome outcome = renameToFreeName(folder, name, newBaseName(file.result));
+    if (options.rename && usable) {
+        const std::string base = byRefined ? refinedBaseName(file.result, *file.refined) : newBaseName(file.result);
+        const RenameOutcome outcome = renameToFreeName(folder, name, base);
         file.renameStatus = outcome.status;
         if (outcome.status == RenameStatus::Failed)
             file.renameError = (folder / name).string() + ": cannot rename: " + outcome.error.message();

@@ -57,6 +57,12 @@ struct BatchOptions {
     // (FieldOpinion allows calls from several threads); null: the engine's
     // matcher alone.
     const FieldOpinion* opinion = nullptr;
+    // With refine: the zones are scored by their refined readings and the
+    // files renamed by the refined serial (refinedView, refinedBaseName), and
+    // a file the faithful stages gave up on counts by what the refined
+    // reading read. Off, the refined serial is scored beside the faithful
+    // readings, which alone decide the zone marks and the names.
+    bool byRefinedReading = false;
     // Scoring runs score only the files whose names follow the template
     // (followsNameTemplate); the others are counted as not scored. Off, every
     // name is scored, and one outside the template scores as no match.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AnalisysResult.h"
+#include "engine/RefinedReading.h"
 
 #include <string>
 #include <string_view>
@@ -27,16 +28,24 @@ namespace kvindo {
 // only.
 [[nodiscard]] std::string emptyPage(std::string_view programPath);
 
+// Which readings a page shows: the faithful ones, or, with the refined
+// reading on, each zone's refined reading (an unsure digit '*' in red) and
+// a row "Номер" for the serial.
+enum class PageReadings { Faithful, Refined };
+
 // The result page of the file command: a centred caption naming the file
 // (its name with extension, without folder) and a centred table of three
 // rows, a pink cell "Красная зона (1)" with zone 1, a light blue cell
 // "Синяя зона (2)" with zone 2 and a light green cell "Достоинство" with
-// the face value (-1 when none was found).
+// the face value (-1 when none was found). With a refined reading the zone
+// rows and the face value are those of refinedView and a fourth row
+// "Номер" gives the serial with its confidence in whole per cent.
 [[nodiscard]] std::string resultPageForFile(std::string_view programPath, std::string_view fileName,
-                                            const AnalisysResult& result);
+                                            const AnalisysResult& result, const RefinedReading* refined = nullptr);
 
 // The same page for an image from the scanner, with the scanner's caption.
-[[nodiscard]] std::string resultPageForScanner(std::string_view programPath, const AnalisysResult& result);
+[[nodiscard]] std::string resultPageForScanner(std::string_view programPath, const AnalisysResult& result,
+                                               const RefinedReading* refined = nullptr);
 
 struct BatchFileResult;
 struct BatchCounts;
@@ -46,20 +55,24 @@ struct BatchCounts;
 [[nodiscard]] std::string batchPageHead(std::string_view programPath);
 
 // One file's rows of the report table: its name, zone 1, zone 2 and the face
-// value, each with its mark ("Да" or "Нет").
-[[nodiscard]] std::string reportRows(const BatchFileResult& file);
+// value, each with its mark ("Да" or "Нет"); with refined readings (of a
+// file read the refined way) the readings of refinedView and a row "Номер"
+// for the serial with its mark.
+[[nodiscard]] std::string reportRows(const BatchFileResult& file, PageReadings readings = PageReadings::Faithful);
 
 // The totals table: "Всего банкнот", "Верно в зоне1 и/или зоне2",
-// "Верно в зоне1", "Верно в зоне2", "Верно достоинство".
-[[nodiscard]] std::string totalsTable(const BatchCounts& counts);
+// "Верно в зоне1", "Верно в зоне2", "Верно достоинство", and with refined
+// readings "Верно номер".
+[[nodiscard]] std::string totalsTable(const BatchCounts& counts, PageReadings readings = PageReadings::Faithful);
 
 // The report page: head, the report table with every file's rows, the
 // totals table and "<hr>".
 [[nodiscard]] std::string batchReportPage(std::string_view programPath, const std::vector<BatchFileResult>& files,
-                                          const BatchCounts& counts);
+                                          const BatchCounts& counts, PageReadings readings = PageReadings::Faithful);
 
 // The totals page: head, the totals table and "<hr>".
-[[nodiscard]] std::string batchTotalsPage(std::string_view programPath, const BatchCounts& counts);
+[[nodiscard]] std::string batchTotalsPage(std::string_view programPath, const BatchCounts& counts,
+                                          PageReadings readings = PageReadings::Faithful);
 
 // The same two pages as files to keep: their background stripe is in them
 // (a "data:" address), so a browser shows them whole, and they name no path

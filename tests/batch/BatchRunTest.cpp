@@ -95,6 +95,13 @@ void refineText(Image& scan, AnalisysResult& result, RefinedReading& refined)
     }
     refined.front = serial != "-";
     refined.serial = refined.front ? serial : "";
+    // Both zones read the serial; a note found anew is a 100 at 300 dpi.
+    refined.zone1.number = refined.serial;
+    refined.zone2.number = refined.serial;
+    refined.denomination = refined.faithfulError.empty() ? result.Denomination : 100;
+    refined.upsideDown = refined.faithfulError.empty() ? result.UpsideDown : 0;
+    refined.resolution = 300;
+    refined.relocated = !refined.faithfulError.empty();
 }
 
 // Everything a run gives, one line per file, for comparisons.
@@ -490,6 +497,49 @@ TEST_F(BatchRunTest, TheRefinedSerialIsScoredBesideTheFaithfulReadings)
         renamedFolders.push_back(listBatchFiles(m_folder));
     }
     EXPECT_EQ(renamedFolders[0], renamedFolders[1]);
+}
+
+TEST_F(BatchRunTest, ByTheRefinedReadingZonesAreScoredAndFilesNamedByWhatItRead)
+{
+    const struct {
+        std::string name;
+        std::string text;
+        int flags;           // scored by the refined zones
+        std::string renamed; // the name a renaming run gives; "" where the file keeps its own
+    } files[] = {
+        // The refined reading corrects the faithful zone 2.
+        {"Note-300-1-1-0100-АБ1111111.bmp", reading("1111111", "1111711", 100, 0, 300, 0, "1111111"), 7,
+         "Note-300-1-1-0100-ХХ1111111.bmp"},
+        // An unsure digit: scored as read, and the faithful zone 1 names it.
+        {"Note-300-1-1-0100-АБ2222222.bmp", reading("2222222", "2222222", 100, 0, 300, 0, "22*2222"), 4,
+         "Note-300-1-1-0100-ХХ2222222.bmp"},
+        // Found anew where the faithful stages gave up: read, not failed.
+        {"Note-300-1-1-0100-АБ6666666.bmp", "gave up 6666666", 7, "Note-300-1-1-0100-ХХ6666666.bmp"},
+        {"Note-300-0-1-0100-АБ1234567.bmp", reading("#######", "#######", -1, 0, 300, 0, "-"), 7,
+         "Note-300-1-1--0001-ХХ#######.bmp"},
+    };
+    std::vector<std::string> names;
+    for (const auto& f : files) {
+        write(f.name, f.text);
+        names.push_back(f.name);
+    }
+    const BatchOptions scoring{.jobs = 2, .byRefinedReading = true};
+    const BatchSummary summary = runBatch(refineText, m_folder, names, scoring, loadText);
+    ASSERT_EQ(summary.files.size(), std::size(files));
+    for (std::size_t k = 0; k < std::size(files); ++k) {
+        SCOPED_TRACE(files[k].name);
+        EXPECT_EQ(summary.files[k].flags, files[k].flags);
+        EXPECT_TRUE(summary.files[k].error.empty());
+    }
+    EXPECT_EQ(summary.counts, (BatchCounts{.files = 4, .zone1Or2 = 3, .zone1 = 3, .zone2 = 3, .denomination = 4,
+                                           .serial = 3}));
+
+    const BatchOptions renaming{.rename = true, .jobs = 2, .byRefinedReading = true};
+    const BatchSummary renamed = runBatch(refineText, m_folder, names, renaming, loadText);
+    for (std::size_t k = 0; k < std::size(files); ++k) {
+        SCOPED_TRACE(files[k].name);
+        EXPECT_EQ(renamed.files[k].renamedTo.value_or(""), files[k].renamed);
+    }
 }
 
 TEST_F(BatchRunTest, AnEmptyListRunsNothing)

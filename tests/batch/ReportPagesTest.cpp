@@ -110,6 +110,70 @@ TEST(BatchPages, TheProgramPathIsEscapedInTheHead)
               "<body background=\"res:///tmp/a&quot;b&lt;c&gt;&amp;/kvindo-demo/RT_RCDATA/bgimg\">");
 }
 
+RefinedReading refinedFront(const std::string& zone1, const std::string& zone2, const std::string& serial,
+                            double confidence)
+{
+    RefinedReading refined;
+    refined.front = true;
+    refined.serial = serial;
+    refined.serialConfidence = confidence;
+    refined.zone1.number = zone1;
+    refined.zone2.number = zone2;
+    refined.denomination = 1000;
+    return refined;
+}
+
+TEST(ReportPages, TheRefinedResultPageShowsTheRefinedZonesAndTheSerial)
+{
+    const AnalisysResult faithful{"4725318", "4725818", 1000, 0, 300};
+    const std::string red = "<font color=red>*</font>";
+    const RefinedReading refined = refinedFront("47253*8", "4725318", "47253*8", 0.0);
+    const std::string threeRows = rows("47253" + red + "8", "4725318", "1000");
+    const std::string tableEnd = "</table>";
+    EXPECT_EQ(resultPageForFile("/opt/kvindo/kvindo-demo", "a.bmp", faithful, &refined),
+              Head + "<p align=center><b>Результат анализа файла a.bmp</b></p><table align=center>"
+                  + threeRows.substr(0, threeRows.size() - tableEnd.size())
+                  + "<tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td>47253" + red + "8 (0 %)</td></tr>"
+                  + tableEnd);
+    // Confidence in whole per cent, never rounded up; no front, no serial.
+    const RefinedReading sure = refinedFront("4725318", "4725318", "4725318", 0.9996);
+    EXPECT_TRUE(resultPageForScanner("/p", faithful, &sure).ends_with("Номер</td><td>4725318 (99 %)</td></tr></table>"));
+    const RefinedReading none;
+    const std::string back = resultPageForScanner("/p", {"#######", "#######", -1, 0, 300}, &none);
+    EXPECT_TRUE(back.ends_with("<td>-1</td></tr><tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td>#######"
+                               "</td></tr></table>"))
+        << back;
+    // Without the refined reading the page is the faithful one, to the byte.
+    EXPECT_EQ(resultPageForFile("/opt/kvindo/kvindo-demo", "a.bmp", faithful, nullptr),
+              Head + "<p align=center><b>Результат анализа файла a.bmp</b></p><table align=center>"
+                  + rows("4725318", "4725818", "1000"));
+}
+
+TEST(BatchPages, RefinedReportsAddTheSerialRowAndItsTotal)
+{
+    BatchCounts counts;
+    BatchFileResult read;
+    read.name = "a.bmp";
+    read.result = {"1234567", "1234568", 100, 0, 300};
+    read.refined = refinedFront("1234567", "12345*7", "1234567", 1.0);
+    read.refined->denomination = 100;
+    read.marks = counts.add(1, true);
+    const std::string page = batchReportPage("/p", {read}, counts, PageReadings::Refined);
+    EXPECT_NE(page.find("<tr><td align=center>Зона2</td><td align=center>12345<font color=red>*</font>7</td>"
+                        "<td>Нет</td></tr>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<tr><td align=center>Номер</td><td align=center>1234567</td><td>Да</td></tr>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<tr><td>Верно номер</td><td>1</td></tr></table></center>"), std::string::npos) << page;
+    EXPECT_EQ(batchTotalsPage("/p", counts, PageReadings::Refined),
+              batchPageHead("/p") + totalsTable(counts, PageReadings::Refined) + "<hr>");
+    // The faithful pages stay as they are, refined readings or not.
+    EXPECT_EQ(batchReportPage("/p", {read}, counts).find("Номер"), std::string::npos);
+    EXPECT_EQ(batchTotalsPage("/p", counts).find("Верно номер"), std::string::npos);
+}
+
 TEST(BatchPages, PagesForFilesCarryTheirBackgroundAndNoProgramPath)
 {
     BatchCounts counts;

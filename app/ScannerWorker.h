@@ -3,12 +3,9 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <functional>
 #include <memory>
 #include <utility>
-
-namespace kvindo::scanner {
-class SaneSession;
-}
 
 namespace kvindo::app {
 
@@ -20,8 +17,14 @@ namespace kvindo::app {
 // once per program run, not once per scan.
 class ScannerWorker {
 public:
+    // What keeps SANE started while it lives: a scanner::SaneSession. Tests
+    // give their own to see where it is made and where it goes.
+    using SessionStart = std::function<std::shared_ptr<void>()>;
+
     ScannerWorker();
-    // Waits for the jobs still queued, then ends SANE on the thread.
+    explicit ScannerWorker(SessionStart startSession);
+    // Lets the jobs still queued run, then ends SANE on the thread, as the
+    // last of its jobs.
     ~ScannerWorker();
 
     ScannerWorker(const ScannerWorker&) = delete;
@@ -41,7 +44,8 @@ public:
 
 private:
     QThreadPool m_pool;
-    std::unique_ptr<scanner::SaneSession> m_session; // touched on the worker's thread only
+    SessionStart m_startSession;
+    std::shared_ptr<void> m_session; // touched on the worker's thread only
 };
 
 } // namespace kvindo::app

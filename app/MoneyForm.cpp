@@ -263,11 +263,28 @@ void TMoneyForm::FormClose()
 
 void TMoneyForm::closeEvent(QCloseEvent* event)
 {
+    // A close delivered while a command works (from within its status
+    // repaint, say) would release the glyphs under it: it waits for the
+    // command's end.
+    if (m_atWork > 0) {
+        m_closeWaiting = true;
+        event->ignore();
+        return;
+    }
     // However the window is closed (exit button, the window system), the
-    // program ends: no command runs after the glyphs are gone.
+    // program ends: a batch run is stopped, and no command runs after the
+    // glyphs are gone.
+    m_closeWaiting = false;
     FormClose();
     event->accept();
     emit exitRequested();
+}
+
+void TMoneyForm::closeIfAsked()
+{
+    // Queued, so that the command that held the close back has returned.
+    if (m_closeWaiting)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TMoneyForm::setFailureReporter(std::function<void(const QString&)> reporter)

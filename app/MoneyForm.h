@@ -62,7 +62,8 @@ public:
     // The scanner operations of the scanner command.
     [[nodiscard]] ScannerKit& scannerKit() noexcept { return *m_scanner; }
 
-    // Handlers.
+    // Handlers. The commands (file, batch, scanner) run one at a time: one
+    // asked for while another works does nothing.
     void GradBtn2Click();
     // Starts the batch command over the folder selected in the tree; it runs
     // on worker threads and ends with batchFinished.
@@ -70,6 +71,7 @@ public:
     // The scanner command: choose a scanner, scan, show the gray scan and
     // its results.
     void GradBtn1Click();
+    // From the batch command's click until batchFinished.
     [[nodiscard]] bool batchRunning() const;
     void HelpClick();
     void JetButton3Click();
@@ -118,14 +120,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    class AtWork;
+
     void buildTopBar();
     void buildCommandBar();
     void buildBottomBar();
     void buildPanels();
     void FormCreate();
     void FormClose();
-    void finishBatch();
+    void finishBatch(QFutureWatcher<BatchOutcome>* batch);
     void stopBatch();
+
+    // A command works, or a batch runs: no other command may start.
+    [[nodiscard]] bool busy() const;
+    // Closes the window if a close was held back while a command worked.
+    void closeIfAsked();
 
     void setStatus(const QString& text);
     void showPicture();
@@ -140,8 +149,11 @@ private:
     std::optional<ReferenceGlyphsLoaded> m_glyphs;
     std::function<void(const QString&)> m_failureReporter;
     std::unique_ptr<ScannerKit> m_scanner;
-    // The running batch, if any: its worker's result, its start and the
-    // flag that stops it when the window closes.
+    // Commands at work (AtWork), and whether a close waits for them.
+    int m_atWork = 0;
+    bool m_closeWaiting = false;
+    // The running batch, if any, from the click to its end: its worker's
+    // result, its start and the flag that stops it when the window closes.
     QFutureWatcher<BatchOutcome>* m_batch = nullptr;
     std::atomic<bool> m_stopBatch{false};
     std::uint32_t m_batchStart = 0;
@@ -151,6 +163,27 @@ private:
         QDateTime modified;
         qint64 size = -1;
     } m_previewed;
+};
+
+// A command at work, for as long as it lives. A command takes one before
+// anything it does can run the event loop (a status repaint, a dialog, the
+// progress window), since a click, a queued call or a close can be
+// delivered there: another command then does nothing, and a close is held
+// back until the last command at work ends, so that it never releases what
+// a command is using.
+class TMoneyForm::AtWork {
+public:
+    explicit AtWork(TMoneyForm& form) : m_form(form) { ++m_form.m_atWork; }
+    ~AtWork()
+    {
+        if (--m_form.m_atWork == 0)
+            m_form.closeIfAsked();
+    }
+    AtWork(const AtWork&) = delete;
+    AtWork& operator=(const AtWork&) = delete;
+
+private:
+    TMoneyForm& m_form;
 };
 
 } // namespace kvindo::app

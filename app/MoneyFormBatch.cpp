@@ -20,6 +20,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <utility>
 
 namespace kvindo::app {
 namespace {
@@ -60,8 +61,14 @@ bool TMoneyForm::batchRunning() const
 void TMoneyForm::GradBtn3Click()
 {
     const QString folder = GroupBox1->selectedFolder();
-    if (folder.isEmpty() || batchRunning())
+    if (folder.isEmpty() || busy())
         return;
+    // The run counts as going, and the window is disabled, before the
+    // status line, the listing or the progress window let the event loop
+    // run: a second click delivered there starts nothing.
+    const AtWork atWork(*this);
+    m_batch = new QFutureWatcher<BatchOutcome>(this);
+    setEnabled(false);
     m_batchStart = tickCount();
     setStatus(QString::fromStdString(folderInProgressStatus(folder.toStdString())));
 
@@ -69,12 +76,13 @@ void TMoneyForm::GradBtn3Click()
     try {
         names = listBatchFiles(folder.toStdString());
     } catch (const std::exception& e) {
+        delete std::exchange(m_batch, nullptr);
+        setEnabled(true);
         reportFailure(QString::fromUtf8(e.what()));
         return;
     }
     const int total = static_cast<int>(names.size());
     m_progress->SetProgress(0, total);
-    setEnabled(false);
     m_progress->show();
     m_progress->raise();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -94,10 +102,10 @@ void TMoneyForm::GradBtn3Click()
     };
     const ImageLoader load = [](const std::filesystem::path& file) { return loadImage(file); };
 
-    m_batch = new QFutureWatcher<BatchOutcome>(this);
-    connect(m_batch, &QFutureWatcher<BatchOutcome>::finished, this, &TMoneyForm::finishBatch);
-    m_batch->setFuture(QtConcurrent::run([folder = folder.toStdString(), names = std::move(names), options, load,
-                                          report = std::move(report), stop = &m_stopBatch] {
+    QFutureWatcher<BatchOutcome>* batch = m_batch;
+    connect(batch, &QFutureWatcher<BatchOutcome>::finished, this, [this, batch] { finishBatch(batch); });
+    batch->setFuture(QtConcurrent::run([folder = folder.toStdString(), names = std::move(names), options, load,
+                                        report = std::move(report), stop = &m_stopBatch] {
         BatchOutcome outcome;
         try {
             outcome.summary = runBatch(folder, names, options, load, report, stop);
@@ -108,29 +116,34 @@ void TMoneyForm::GradBtn3Click()
     }));
 }
 
-void TMoneyForm::finishBatch()
+// The run's end, from the watcher that signalled it. The run counts as going
+// until the window is enabled again: a click delivered while the status
+// line repaints, or while the failure box is up, starts nothing.
+void TMoneyForm::finishBatch(QFutureWatcher<BatchOutcome>* batch)
 {
-    QFutureWatcher<BatchOutcome>* batch = m_batch;
-    m_batch = nullptr;
     batch->deleteLater();
-    const BatchOutcome outcome = batch->result();
-    const BatchSummary& summary = outcome.summary;
-    QString failure = QString::fromStdString(outcome.error);
+    {
+        const AtWork atWork(*this);
+        const BatchOutcome outcome = batch->result();
+        const BatchSummary& summary = outcome.summary;
+        QString failure = QString::fromStdString(outcome.error);
 
-    setStatus(QString::fromStdString(analysisTimeStatus(m_batchStart, tickCount())));
-    if (failure.isEmpty()) {
-        const std::string path = m_programPath.toStdString();
-        cxGroupBox2->setTitle(QStringLiteral("Отчёт"));
-        acHTMLViewer2->setPage(QString::fromStdString(batchReportPage(path, summary.files, summary.counts)));
-        acHTMLViewer1->setPage(QString::fromStdString(batchTotalsPage(path, summary.counts)));
-        cxSplitter2->collapse();
-        cxSplitter3->expand();
-        failure = failedFilesMessage(summary);
+        setStatus(QString::fromStdString(analysisTimeStatus(m_batchStart, tickCount())));
+        if (failure.isEmpty()) {
+            const std::string path = m_programPath.toStdString();
+            cxGroupBox2->setTitle(QStringLiteral("Отчёт"));
+            acHTMLViewer2->setPage(QString::fromStdString(batchReportPage(path, summary.files, summary.counts)));
+            acHTMLViewer1->setPage(QString::fromStdString(batchTotalsPage(path, summary.counts)));
+            cxSplitter2->collapse();
+            cxSplitter3->expand();
+            failure = failedFilesMessage(summary);
+        }
+        m_progress->hide();
+        m_batch = nullptr;
+        setEnabled(true);
+        if (!failure.isEmpty())
+            reportFailure(failure);
     }
-    m_progress->hide();
-    setEnabled(true);
-    if (!failure.isEmpty())
-        reportFailure(failure);
     emit batchFinished();
 }
 

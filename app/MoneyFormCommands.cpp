@@ -40,6 +40,11 @@ std::filesystem::path toPath(const QString& path)
 
 } // namespace
 
+bool TMoneyForm::busy() const
+{
+    return m_atWork > 0 || batchRunning();
+}
+
 void TMoneyForm::runCommand(const std::function<void()>& command)
 {
     std::optional<QString> failure;
@@ -118,8 +123,9 @@ void TMoneyForm::ShellListView1DblClick()
 void TMoneyForm::GradBtn2Click()
 {
     const std::optional<SelectedFile> file = GroupBox1->selectedFile();
-    if (!file)
+    if (!file || busy())
         return;
+    const AtWork atWork(*this);
     m_previewed = {};
     runCommand([this, &file] {
         setStatus(fromUtf8(fileInProgressStatus(file->displayName.toStdString())));

@@ -19,6 +19,9 @@ namespace kvindo::app {
 
 void TMoneyForm::GradBtn1Click()
 {
+    if (busy())
+        return;
+    const AtWork atWork(*this);
     setStatus(QString::fromUtf8(IdleStatus.data(), static_cast<qsizetype>(IdleStatus.size())));
     // The dialogs wait for the person: no hourglass over them. Cancelling
     // either leaves the picture and the page as they were.

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,29 @@ protected:
         form.GroupBox1->showFolder(qpath(folder.path()));
         QSignalSpy finished(&form, &TMoneyForm::batchFinished);
         form.GradBtn3Click();
+        EXPECT_TRUE(form.batchRunning());
         EXPECT_FALSE(form.isEnabled());
         EXPECT_TRUE(progress.isVisible());
         ASSERT_TRUE(finished.wait(60000));
+        EXPECT_FALSE(form.batchRunning());
+    }
+
+    // The names in the folder, sorted.
+    QStringList folderNames() const
+    {
+        QStringList names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names << QString::fromStdString(entry.path().filename().string());
+        names.sort();
+        return names;
+    }
+
+    // Waits until every run the window started has ended and said so.
+    static void settle()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 
     TempDir folder;
@@ -83,10 +104,7 @@ TEST_F(MoneyFormBatchTest, RenamingRunRenamesTheReadScanAndKeepsTheBrokenOne)
     form.cbReanme->setChecked(true);
     runBatch();
 
-    QStringList names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        names << QString::fromStdString(entry.path().filename().string());
-    names.sort();
+    const QStringList names = folderNames();
     ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
     // The resolution is the engine's estimate; the rest is what it read.
     EXPECT_TRUE(QRegularExpression("^Note-\\d{3}-1-1-0500-ХХ5062397\\.bmp$").match(names[0]).hasMatch())
@@ -95,6 +113,47 @@ TEST_F(MoneyFormBatchTest, RenamingRunRenamesTheReadScanAndKeepsTheBrokenOne)
     const QString totals = form.acHTMLViewer1->pageText();
     EXPECT_TRUE(totals.contains("Всего банкнот</td><td width=50>2</td>"));
     EXPECT_TRUE(totals.contains("Верно в зоне1</td><td>0</td>"));
+}
+
+TEST_F(MoneyFormBatchTest, ASecondClickDeliveredWhileTheFirstListsTheFolderStartsNoSecondRun)
+{
+    // A double click: the second click waits in the queue and reaches the
+    // window the first time the first click lets the event loop run.
+    form.cbReanme->setChecked(true);
+    form.GroupBox1->showFolder(qpath(folder.path()));
+    QSignalSpy finished(&form, &TMoneyForm::batchFinished);
+    QMetaObject::invokeMethod(&form, &TMoneyForm::GradBtn3Click, Qt::QueuedConnection);
+    form.GradBtn3Click();
+    ASSERT_TRUE(finished.wait(60000));
+    settle();
+
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(form.batchRunning());
+    EXPECT_FALSE(progress.isVisible());
+    // One run renamed the scan once; a second would have found it gone.
+    const QStringList names = folderNames();
+    ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+    EXPECT_TRUE(names[0].startsWith("Note-")) << names[0].toStdString();
+    ASSERT_EQ(failures.size(), 1) << failures.join('\n').toStdString();
+    EXPECT_TRUE(failures.front().contains("broken.bmp")) << failures.front().toStdString();
+}
+
+TEST_F(MoneyFormBatchTest, ACloseDeliveredWhileTheRunStartsWaitsForTheStartThenStopsTheRun)
+{
+    form.GroupBox1->showFolder(qpath(folder.path()));
+    QSignalSpy exit(&form, &TMoneyForm::exitRequested);
+    QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+    form.GradBtn3Click();
+    EXPECT_EQ(exit.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exit.isEmpty(); }, 60000));
+    EXPECT_FALSE(form.isVisible());
+    settle();
+
+    // The reference glyphs went only once the run had stopped: no file it
+    // analysed failed for want of them.
+    const QString name = QString::fromStdString(good.filename().string());
+    for (const QString& failure : failures)
+        EXPECT_FALSE(failure.contains(name)) << failure.toStdString();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -93,6 +94,8 @@ protected:
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* source = qobject_cast<ScanSourceDialog*>(modal)) {
             sourceShown = true;
+            if (!sourceDialogs.contains(source))
+                sourceDialogs << source;
             if (answers.device.isEmpty()) {
                 dialogButton(source, QDialogButtonBox::Cancel)->click();
                 return;
@@ -145,6 +148,7 @@ protected:
     TMoneyForm form;
     QStringList failures;
     bool sourceShown = false;
+    QList<QObject*> sourceDialogs;
     bool windowDisabledMeanwhile = false;
     Clock::time_point scanStarted;
     Clock::time_point cancelled;
@@ -219,6 +223,23 @@ TEST_F(MoneyFormScannerTest, EndingEarlyKeepsPictureAndPageAndResetsTheStatus)
         EXPECT_EQ(page(), scannedPage);
         EXPECT_TRUE(form.isEnabled());
     }
+}
+
+TEST_F(MoneyFormScannerTest, ASecondClickOrACloseDeliveredDuringTheCommandWaitsForItsEnd)
+{
+    TempDir folder;
+    writeNoteForScanner(folder, true);
+    QSignalSpy exit(&form, &TMoneyForm::exitRequested);
+    // Both reach the window when the command first repaints its status line.
+    QMetaObject::invokeMethod(&form, &TMoneyForm::GradBtn1Click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+    runScannerCommand({});
+
+    EXPECT_EQ(sourceDialogs.size(), 1);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
+    EXPECT_TRUE(page().contains("<td width=60>5062397</td>")) << page().toStdString();
+    EXPECT_EQ(exit.count(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !exit.isEmpty(); }));
 }
 
 TEST_F(MoneyFormScannerTest, CancelDuringASlowScanEndsTheCommandWithinASecond)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,28 @@ TEST_F(MoneyFormTest, AFileThatCannotBeReadIsReportedAndKeepsStatusAndPage)
     // The window goes on: another command still works.
     form.HelpClick();
     EXPECT_FALSE(form.cxSplitter3->isCollapsed());
+}
+
+TEST_F(MoneyFormTest, ACommandOrACloseDeliveredDuringTheFileCommandWaitsForItsEnd)
+{
+    TempDir folder;
+    select(writeGeneratedScan(folder.path(), test::readableNoteRecipe()));
+    QSignalSpy exit(&form, &TMoneyForm::exitRequested);
+    // Both reach the window when the command first repaints its status line.
+    QMetaObject::invokeMethod(&form, &TMoneyForm::GradBtn3Click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+    form.GradBtn2Click();
+
+    // The command read the note with the glyphs still there, and no run
+    // started beside it.
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
+    EXPECT_TRUE(resultsPage().contains("<td width=60>5062397</td>")) << resultsPage().toStdString();
+    EXPECT_FALSE(form.batchRunning());
+    EXPECT_FALSE(progress.isVisible());
+    // The close follows the command.
+    EXPECT_EQ(exit.count(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !exit.isEmpty(); }));
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(MoneyFormTest, WithoutASelectionTheFileCommandDoesNothing)

@@ -71,7 +71,9 @@ public:
     // The scanner command: choose a scanner, scan, show the gray scan and
     // its results.
     void GradBtn1Click();
-    // From the batch command's click until batchFinished.
+    // From the batch command's click until batchFinished. Meanwhile the
+    // commands, the panels and the title bar's About and exit are disabled;
+    // the status line is not.
     [[nodiscard]] bool batchRunning() const;
     void HelpClick();
     void JetButton3Click();
@@ -113,7 +115,7 @@ public:
 signals:
     // The exit button was pressed: the program is to end.
     void exitRequested();
-    // A batch run has ended: pages shown, main window enabled again.
+    // A batch run has ended: pages shown, commands enabled again.
     void batchFinished();
 
 protected:
@@ -130,6 +132,7 @@ private:
     void FormClose();
     void finishBatch(QFutureWatcher<BatchOutcome>* batch);
     void stopBatch();
+    void setCommandsEnabled(bool enabled);
 
     // A command works, or a batch runs: no other command may start.
     [[nodiscard]] bool busy() const;

@@ -1,12 +1,13 @@
 // The batch command: every scan of the selected folder analysed on worker
 // threads, scored against its name or renamed, while the progress window
-// shows how far the run has come and the main window waits disabled.
+// shows how far the run has come and the window's commands wait disabled.
 #include "app/FolderFilePanel.h"
 #include "app/MoneyForm.h"
 #include "app/ProgressForm.h"
 #include "app/StatusTexts.h"
 #include "app/widgets/CollapsibleSplitter.h"
 #include "app/widgets/HtmlView.h"
+#include "app/widgets/JetButton.h"
 #include "batch/BatchFolder.h"
 #include "batch/ReportPages.h"
 #include "engine/Ticks.h"
@@ -20,6 +21,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <initializer_list>
 #include <utility>
 
 namespace kvindo::app {
@@ -58,17 +60,27 @@ bool TMoneyForm::batchRunning() const
     return m_batch != nullptr;
 }
 
+// A run disables what would start a command or change what the run works
+// on: the command bar, the panels, About and exit. The status line stays
+// enabled, so that it reads in its usual colours, and the window can still
+// be moved and minimised.
+void TMoneyForm::setCommandsEnabled(bool enabled)
+{
+    for (QWidget* widget : std::initializer_list<QWidget*>{cxGroupBox1, cxSplitter2, JetButton3, JetButton2})
+        widget->setEnabled(enabled);
+}
+
 void TMoneyForm::GradBtn3Click()
 {
     const QString folder = GroupBox1->selectedFolder();
     if (folder.isEmpty() || busy())
         return;
-    // The run counts as going, and the window is disabled, before the
+    // The run counts as going, and the commands are disabled, before the
     // status line, the listing or the progress window let the event loop
     // run: a second click delivered there starts nothing.
     const AtWork atWork(*this);
     m_batch = new QFutureWatcher<BatchOutcome>(this);
-    setEnabled(false);
+    setCommandsEnabled(false);
     m_batchStart = tickCount();
     setStatus(QString::fromStdString(folderInProgressStatus(folder.toStdString())));
 
@@ -77,7 +89,7 @@ void TMoneyForm::GradBtn3Click()
         names = listBatchFiles(folder.toStdString());
     } catch (const std::exception& e) {
         delete std::exchange(m_batch, nullptr);
-        setEnabled(true);
+        setCommandsEnabled(true);
         reportFailure(QString::fromUtf8(e.what()));
         return;
     }
@@ -117,7 +129,7 @@ void TMoneyForm::GradBtn3Click()
 }
 
 // The run's end, from the watcher that signalled it. The run counts as going
-// until the window is enabled again: a click delivered while the status
+// until the commands are enabled again: a click delivered while the status
 // line repaints, or while the failure box is up, starts nothing.
 void TMoneyForm::finishBatch(QFutureWatcher<BatchOutcome>* batch)
 {
@@ -140,7 +152,7 @@ void TMoneyForm::finishBatch(QFutureWatcher<BatchOutcome>* batch)
         }
         m_progress->hide();
         m_batch = nullptr;
-        setEnabled(true);
+        setCommandsEnabled(true);
         if (!failure.isEmpty())
             reportFailure(failure);
     }

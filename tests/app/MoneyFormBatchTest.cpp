@@ -6,7 +6,11 @@
 #include "app/MoneyForm.h"
 #include "app/ProgressForm.h"
 #include "app/widgets/CollapsibleSplitter.h"
+#include "app/widgets/DragPanel.h"
+#include "app/widgets/GradBtn.h"
 #include "app/widgets/HtmlView.h"
+#include "app/widgets/JetButton.h"
+#include "app/widgets/PictureView.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -43,10 +47,22 @@ protected:
         QSignalSpy finished(&form, &TMoneyForm::batchFinished);
         form.GradBtn3Click();
         EXPECT_TRUE(form.batchRunning());
-        EXPECT_FALSE(form.isEnabled());
+        for (QWidget* command : commands())
+            EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
         EXPECT_TRUE(progress.isVisible());
         ASSERT_TRUE(finished.wait(60000));
         EXPECT_FALSE(form.batchRunning());
+        for (QWidget* command : commands())
+            EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+    }
+
+    // What starts a command or changes what a run works on: disabled while
+    // one runs.
+    std::vector<QWidget*> commands() const
+    {
+        return {form.GradBtn1, form.GradBtn2, form.GradBtn3, form.GradBtn5,   form.cbReanme,
+                form.GroupBox1, form.Image1,  form.acHTMLViewer1, form.acHTMLViewer2, form.JetButton3,
+                form.JetButton2};
     }
 
     // The names in the folder, sorted.
@@ -154,6 +170,37 @@ TEST_F(MoneyFormBatchTest, ACloseDeliveredWhileTheRunStartsWaitsForTheStartThenS
     const QString name = QString::fromStdString(good.filename().string());
     for (const QString& failure : failures)
         EXPECT_FALSE(failure.contains(name)) << failure.toStdString();
+}
+
+TEST_F(MoneyFormBatchTest, DuringARunTheStatusLineKeepsItsColours)
+{
+    form.GroupBox1->showFolder(qpath(folder.path()));
+    QSignalSpy finished(&form, &TMoneyForm::batchFinished);
+    form.GradBtn3Click();
+    ASSERT_TRUE(form.batchRunning());
+
+    QLabel* status = form.acLabel3;
+    EXPECT_TRUE(status->text().startsWith("Обрабатывается каталог ")) << status->text().toStdString();
+    for (QWidget* line : std::initializer_list<QWidget*>{form.acDragPanel2, status, form.acLabel2})
+        EXPECT_TRUE(line->isEnabled()) << line->objectName().toStdString();
+    const QPalette palette = status->palette();
+    EXPECT_NE(palette.currentColorGroup(), QPalette::Disabled);
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor greyed = palette.color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(text, greyed);
+    // The text as painted on white: its darkest pixels are nearer the text
+    // colour than the greyed one.
+    QImage shown(status->size(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    status->render(&shown);
+    int darkest = 255;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+    EXPECT_LT(std::abs(darkest - qGray(text.rgb())), std::abs(darkest - qGray(greyed.rgb())))
+        << "darkest " << darkest << ", text " << qGray(text.rgb()) << ", greyed " << qGray(greyed.rgb());
+
+    ASSERT_TRUE(finished.wait(60000));
 }
 
 } // namespace

@@ -42,11 +42,10 @@ void TProgressForm::SetProgress(int done, int total)
     m_slices.clear();
     m_slices.push_back({double(m_total - m_done), LeftColour});
     m_slices.push_back({double(m_done), DoneColour});
-    // Paint now and let the event loop run once so that the other windows
-    // repaint too. Input waits: the caller is a command at work, and a click
-    // or a close is for the window once the command is done.
+    // A batch run calls this between files, from the GUI thread: paint now
+    // and let the event loop run once so that the other windows repaint too.
     repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
 }
 
 PieLayout TProgressForm::pieLayout() const

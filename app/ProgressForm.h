@@ -20,8 +20,8 @@ public:
     explicit TProgressForm(QWidget* parent = nullptr);
 
     // Shows done of total files (no pie when total is 0) and lets the event
-    // loop run once, user input excepted, so that the windows repaint.
-    // Negative counts count as 0 and done is held to total.
+    // loop run once so that the windows repaint. Negative counts count as 0
+    // and done is held to total.
     void SetProgress(int done, int total);
 
     [[nodiscard]] int done() const noexcept { return m_done; }

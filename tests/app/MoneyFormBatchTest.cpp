@@ -129,6 +129,11 @@ TEST_F(MoneyFormBatchTest, RenamingRunRenamesTheReadScanAndKeepsTheBrokenOne)
     const QString totals = form.acHTMLViewer1->pageText();
     EXPECT_TRUE(totals.contains("Всего банкнот</td><td width=50>2</td>"));
     EXPECT_TRUE(totals.contains("Верно в зоне1</td><td>0</td>"));
+
+    // A second run finds the scan under its new name and leaves it there.
+    runBatch();
+    EXPECT_EQ(folderNames(), names);
+    EXPECT_EQ(failures.size(), 2) << failures.join('\n').toStdString(); // broken.bmp, once a run
 }
 
 TEST_F(MoneyFormBatchTest, ASecondClickDeliveredWhileTheFirstListsTheFolderStartsNoSecondRun)

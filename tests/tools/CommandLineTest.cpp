@@ -14,7 +14,7 @@ TEST(CommandLineTest, ReadsEveryOption)
     const auto o = parse({"out", "--count", "24", "--seed", "7", "--dpi", "160-250", "--max-tilt", "12.5",
                           "--back-share", "0.25", "--depths", "8,32", "--font", "C059-Bold,P052-Bold",
                           "--canvas", "a4-landscape,note", "--canvas", "a4-portrait", "--contact-sheet", "sheet.png",
-                          "--jobs", "3"});
+                          "--jobs", "3", "--background", "white,gray"});
     EXPECT_EQ(o.outDir, "out");
     EXPECT_EQ(o.count, 24);
     EXPECT_EQ(o.seed, 7u);
@@ -26,6 +26,7 @@ TEST(CommandLineTest, ReadsEveryOption)
     ASSERT_EQ(o.fonts.size(), 2u);
     EXPECT_EQ(o.fonts[0].stem(), "C059-Bold");
     EXPECT_EQ(o.canvases, (std::vector<Canvas>{Canvas::A4Landscape, Canvas::Note, Canvas::A4Portrait}));
+    EXPECT_EQ(o.backgrounds, (std::vector<Background>{Background::White, Background::Gray}));
     EXPECT_EQ(o.contactSheet, "sheet.png");
     EXPECT_EQ(o.jobs, 3);
 }
@@ -39,6 +40,7 @@ TEST(CommandLineTest, DefaultsAndShortForms)
     EXPECT_EQ(o.dpiMax, 200);
     EXPECT_EQ(o.fonts, boldSerifFonts());
     EXPECT_EQ(o.canvases, std::vector<Canvas>{Canvas::Note});
+    EXPECT_EQ(o.backgrounds, std::vector<Background>{Background::Black});
     EXPECT_EQ(parse({"out", "--font", "NimbusRoman-Bold,URWBookman-Demi"}).fonts, moreBoldSerifFonts());
     EXPECT_TRUE(parseNoteGenArguments({"--help"}).help);
 }
@@ -55,6 +57,7 @@ TEST(CommandLineTest, ExplainsBadArguments)
         {"out", "--font", "NoSuchFont"},      // unknown font
         {"out", "--canvas", "a5"},            // unknown canvas
         {"out", "--canvas", "note,"},         // empty canvas name
+        {"out", "--background", "blue"},      // unknown background
         {"out", "--colour"},                  // unknown option
         {"out", "again"},                     // two folders
     };

@@ -93,19 +93,22 @@ TEST(NotePlanTest, SameSeedSamePlanOtherSeedOtherPlan)
     EXPECT_NE(na, nc);
 }
 
-// The canvases come in turn and draw nothing: the notes stay those of a set
-// on the note canvas.
+// The canvases and the backgrounds come in turn and draw nothing: the notes
+// stay those of a set on the note canvas on the glass.
 TEST(NotePlanTest, CanvasesComeInTurnAndLeaveTheNotesAsTheyWere)
 {
     const auto plain = planNotes(options(9, 4), OneFont);
     GeneratorOptions o = options(9, 4);
     o.canvases = {Canvas::A4Landscape, Canvas::Note, Canvas::A4Portrait};
+    o.backgrounds = {Background::White, Background::Black};
     const auto paged = planNotes(o, OneFont);
     ASSERT_EQ(paged.size(), plain.size());
     for (std::size_t i = 0; i < paged.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(plain[i].canvas, Canvas::Note);
         EXPECT_EQ(paged[i].canvas, o.canvases[i % 3]);
+        EXPECT_EQ(plain[i].background, Background::Black);
+        EXPECT_EQ(paged[i].background, o.backgrounds[i % 2]);
         EXPECT_EQ(formatNoteFileName(nameOf(paged[i])), formatNoteFileName(nameOf(plain[i])));
         EXPECT_EQ(paged[i].tilt, plain[i].tilt);
         EXPECT_EQ(paged[i].storage, plain[i].storage);

@@ -139,4 +139,46 @@ TEST(ScanCanvasTest, AnA4LandscapeScanShowsTheNoteOfTheNoteCanvas)
 }
 
 } // namespace
+// A closed lid's backing lies around the very note of the glass: the note
+// reads alike, the ground is gray or white, darker only in a lid shadow
+// along one edge.
+TEST(ScanCanvasTest, GrayAndWhiteBackingsLieAroundTheSameNote)
+{
+    NoteRecipe recipe = testing::baseRecipe();
+    recipe.dpi = 150;
+    recipe.tilt = -12.0;
+    recipe.canvas = Canvas::A4Portrait;
+    const RenderedNote glass = testing::sharedStudio().render(recipe);
+    const struct {
+        Background background;
+        double lowest;  // the ground's level at a corner, at least
+        double highest; // and at most
+    } backings[] = {{Background::Gray, 60.0, 205.0}, {Background::White, 165.0, 256.0}};
+    for (const auto& backing : backings) {
+        SCOPED_TRACE(backgroundName(backing.background));
+        recipe.background = backing.background;
+        const RenderedNote lid = testing::sharedStudio().render(recipe);
+        EXPECT_EQ(lid.truth.centre.x, glass.truth.centre.x);
+        EXPECT_EQ(lid.truth.tiltDegrees, glass.truth.tiltDegrees);
+        double difference = 0;
+        int points = 0;
+        for (double u = 5; u < layout::NoteWidth - 5; u += 4)
+            for (double v = 5; v < layout::NoteHeight - 5; v += 4) {
+                difference += std::abs(grayAt(lid.image, lid.truth.printedPoint(u, v))
+                                       - grayAt(glass.image, glass.truth.printedPoint(u, v)));
+                ++points;
+            }
+        EXPECT_LT(difference / points, 20.0); // a note out of place differs by several times that
+        // Three corners at least are clear of a shadow, which darkens one edge.
+        const int w = lid.image.width() - 3;
+        const int h = lid.image.height() - 3;
+        int inRange = 0;
+        for (const PointD corner : {PointD{2, 2}, PointD{double(w), 2}, PointD{2, double(h)}, PointD{double(w), double(h)}}) {
+            const double level = grayAt(lid.image, corner);
+            inRange += level >= backing.lowest && level <= backing.highest ? 1 : 0;
+        }
+        EXPECT_GE(inRange, 2);
+    }
+}
+
 } // namespace kvindo::notegen

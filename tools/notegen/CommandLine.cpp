@@ -46,6 +46,7 @@ NoteGenCommand parseNoteGenArguments(const std::vector<std::string>& args)
     GeneratorOptions& o = command.options;
     bool outDirGiven = false;
     bool canvasGiven = false;
+    bool backgroundGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
@@ -89,6 +90,16 @@ NoteGenCommand parseNoteGenArguments(const std::vector<std::string>& args)
                     throw std::invalid_argument("--canvas expects note, a4-portrait or a4-landscape, got '" + name
                                                 + "'");
                 o.canvases.push_back(*canvas);
+            }
+        } else if (arg == "--background") {
+            if (!backgroundGiven)
+                o.backgrounds.clear();
+            backgroundGiven = true;
+            for (const auto& name : splitList(value())) {
+                const std::optional<Background> background = parseBackground(name);
+                if (!background)
+                    throw std::invalid_argument("--background expects black, gray or white, got '" + name + "'");
+                o.backgrounds.push_back(*background);
             }
         } else if (arg == "--contact-sheet") {
             o.contactSheet = value();

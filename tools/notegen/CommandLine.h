@@ -11,7 +11,7 @@ namespace kvindo::notegen {
 inline constexpr const char* NoteGenUsage =
     "usage: kvindo-notegen OUTDIR [--count N] [--seed S] [--dpi MIN-MAX] [--max-tilt DEG]\n"
     "                      [--back-share F] [--depths 8,24,32] [--font FILE|NAME|all]\n"
-    "                      [--canvas note|a4-portrait|a4-landscape]\n"
+    "                      [--canvas note|a4-portrait|a4-landscape] [--background black|gray|white]\n"
     "                      [--contact-sheet FILE.png] [--jobs N]\n"
     "Writes N synthetic scans of rouble notes (BMP, named Note-dpi-s-o-vvvv-SSnnnnnnn.bmp)\n"
     "and manifest.csv into OUTDIR. Defaults: --count 300 --seed 1 --dpi 150-300\n"
@@ -19,8 +19,10 @@ inline constexpr const char* NoteGenUsage =
     "the glyph sheet's font. --font may be repeated or take a comma list; 'all' picks\n"
     "per scan among the bold serif fonts. --canvas note crops the scan around the note;\n"
     "a4-portrait and a4-landscape scan the whole bed, an A4 page with the note in its\n"
-    "middle; several (repeated or a comma list) are taken in turn. The same arguments\n"
-    "give the same bytes.\n";
+    "middle; several (repeated or a comma list) are taken in turn. --background sets what\n"
+    "the note lies on: black, the glass with the lid open (the default), or the gray or\n"
+    "white backing of a closed lid, with a lid shadow along an edge at times; several\n"
+    "are taken in turn. The same arguments give the same bytes.\n";
 
 // What the command line asks for.
 struct NoteGenCommand {

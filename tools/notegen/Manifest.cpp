@@ -13,8 +13,11 @@ namespace kvindo::notegen {
 
 namespace {
 
-// The header before the canvas column: its rows have ten fields.
+// The headers before the canvas and the background columns: their rows
+// have ten and eleven fields.
 constexpr const char* HeaderWithoutCanvas = "file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth";
+constexpr const char* HeaderWithoutBackground
+    = "file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth,canvas";
 
 std::string formatTilt(double tilt)
 {
@@ -62,7 +65,8 @@ bool flag(const std::string& text, const std::string& where)
 ManifestRow manifestRowOf(const NoteRecipe& recipe)
 {
     return {formatNoteFileName(nameOf(recipe)), recipe.dpi, recipe.front, recipe.upright, recipe.denomination, recipe.series,
-            recipe.serial, recipe.tilt, recipe.font.stem().string(), bitDepthOf(recipe.storage), recipe.canvas};
+            recipe.serial, recipe.tilt, recipe.font.stem().string(), bitDepthOf(recipe.storage), recipe.canvas,
+            recipe.background};
 }
 
 std::string formatManifest(const std::vector<ManifestRow>& rows)
@@ -71,7 +75,8 @@ std::string formatManifest(const std::vector<ManifestRow>& rows)
     for (const auto& r : rows) {
         out += r.file + "," + std::to_string(r.dpi) + "," + (r.front ? "1" : "0") + "," + (r.upright ? "1" : "0") + ","
             + std::to_string(r.denomination) + "," + encodeUtf8(r.series) + "," + r.serial + "," + formatTilt(r.tilt)
-            + "," + r.font + "," + std::to_string(r.bitDepth) + "," + canvasName(r.canvas) + "\n";
+            + "," + r.font + "," + std::to_string(r.bitDepth) + "," + canvasName(r.canvas) + ","
+            + backgroundName(r.background) + "\n";
     }
     return out;
 }
@@ -92,9 +97,10 @@ std::vector<ManifestRow> readManifest(const std::filesystem::path& file)
     if (!stream)
         throw std::runtime_error("cannot read " + file.string());
     std::string line;
-    if (!std::getline(stream, line) || (line != ManifestHeader && line != HeaderWithoutCanvas))
+    if (!std::getline(stream, line)
+        || (line != ManifestHeader && line != HeaderWithoutBackground && line != HeaderWithoutCanvas))
         throw std::runtime_error(file.string() + ": not a note manifest (header differs)");
-    const std::size_t fields = line == ManifestHeader ? 11 : 10;
+    const std::size_t fields = line == ManifestHeader ? 12 : line == HeaderWithoutBackground ? 11 : 10;
     std::vector<ManifestRow> rows;
     int lineNumber = 1;
     while (std::getline(stream, line)) {
@@ -116,11 +122,17 @@ std::vector<ManifestRow> readManifest(const std::filesystem::path& file)
         r.tilt = number<double>(f[7], where);
         r.font = f[8];
         r.bitDepth = number<int>(f[9], where);
-        if (fields == 11) {
+        if (fields >= 11) {
             const std::optional<Canvas> canvas = parseCanvas(f[10]);
             if (!canvas)
                 throw std::runtime_error(where + ": not a canvas: " + f[10]);
             r.canvas = *canvas;
+        }
+        if (fields == 12) {
+            const std::optional<Background> background = parseBackground(f[11]);
+            if (!background)
+                throw std::runtime_error(where + ": not a background: " + f[11]);
+            r.background = *background;
         }
         rows.push_back(std::move(r));
     }

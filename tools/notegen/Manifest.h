@@ -21,22 +21,24 @@ struct ManifestRow {
     std::string font;      // the serial-number font's file name without extension
     int bitDepth = 24;
     Canvas canvas = Canvas::Note;
+    Background background = Background::Black;
     friend bool operator==(const ManifestRow&, const ManifestRow&) = default;
 };
 
 inline constexpr const char* ManifestHeader
-    = "file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth,canvas";
+    = "file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth,canvas,background";
 
 [[nodiscard]] ManifestRow manifestRowOf(const NoteRecipe& recipe);
 
 // The manifest as text: the header, then one line per row; side and upright
-// as 1 or 0 as in the file names, tilt with two decimals, the canvas by its
-// name (canvasName).
+// as 1 or 0 as in the file names, tilt with two decimals, the canvas and the
+// background by their names (canvasName, backgroundName).
 [[nodiscard]] std::string formatManifest(const std::vector<ManifestRow>& rows);
 void writeManifest(const std::filesystem::path& file, const std::vector<ManifestRow>& rows);
 
-// Reads a manifest back, also one written before the canvas column was
-// added (every scan then shows the note canvas); throws std::runtime_error
+// Reads a manifest back, also one written before the canvas or the
+// background column was added (every scan then shows the note canvas on the
+// black glass); throws std::runtime_error
 // naming the file and line when it is not one.
 [[nodiscard]] std::vector<ManifestRow> readManifest(const std::filesystem::path& file);
 

@@ -96,6 +96,8 @@ void validate(const GeneratorOptions& o)
             throw std::invalid_argument("--depths takes 8, 24 and 32 only");
     if (o.canvases.empty())
         throw std::invalid_argument("--canvas needs at least one of note, a4-portrait, a4-landscape");
+    if (o.backgrounds.empty())
+        throw std::invalid_argument("--background needs at least one of black, gray, white");
     if (o.jobs < 0 || o.jobs > 64)
         throw std::invalid_argument("--jobs must lie between 1 and 64 (0: one per core)");
 }
@@ -137,6 +139,7 @@ std::vector<NoteRecipe> planNotes(const GeneratorOptions& o, const std::vector<F
         recipe.tilt = drawTilt(o.maxTilt, random);
         recipe.storage = drawStorage(o.depths, random);
         recipe.canvas = o.canvases[i % o.canvases.size()];
+        recipe.background = o.backgrounds[i % o.backgrounds.size()];
         const FontChoice& font = fonts[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(fonts.size()) - 1))];
         recipe.font = font.file;
         const int letters = static_cast<int>(font.letters.size());

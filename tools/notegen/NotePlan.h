@@ -21,6 +21,7 @@ struct GeneratorOptions {
     std::vector<int> depths = {8, 24, 32};
     std::vector<std::filesystem::path> fonts; // serial-number fonts; empty: the glyph sheet's
     std::vector<Canvas> canvases = {Canvas::Note}; // taken in turn, scan by scan
+    std::vector<Background> backgrounds = {Background::Black}; // taken in turn, scan by scan
     std::filesystem::path contactSheet;       // PNG of the first dozen scans; empty: none
     int jobs = 0;                  // rendering threads; 0: one per core
 };
@@ -43,7 +44,8 @@ struct FontChoice {
 // tilts in four lie within 15 degrees. Depths: mostly 24-bit, some 8-bit (gray
 // or fitted colour table), some 32-bit, among those allowed. File names are
 // unique. The canvases come in turn (scan i takes canvas i modulo their
-// number) and draw nothing, so that the notes are the same on any canvas.
+// number) and draw nothing, so that the notes are the same on any canvas;
+// the backgrounds likewise.
 [[nodiscard]] std::vector<NoteRecipe> planNotes(const GeneratorOptions& options, const std::vector<FontChoice>& fonts);
 
 } // namespace kvindo::notegen

@@ -25,7 +25,26 @@ namespace {
 constexpr std::array<std::pair<Canvas, const char*>, 3> CanvasNames = {
     {{Canvas::Note, "note"}, {Canvas::A4Portrait, "a4-portrait"}, {Canvas::A4Landscape, "a4-landscape"}}};
 
+constexpr std::array<std::pair<Background, const char*>, 3> BackgroundNames = {
+    {{Background::Black, "black"}, {Background::Gray, "gray"}, {Background::White, "white"}}};
+
 } // namespace
+
+const char* backgroundName(Background background) noexcept
+{
+    for (const auto& [b, name] : BackgroundNames)
+        if (b == background)
+            return name;
+    return "black";
+}
+
+std::optional<Background> parseBackground(std::string_view name) noexcept
+{
+    for (const auto& [b, known] : BackgroundNames)
+        if (name == known)
+            return b;
+    return std::nullopt;
+}
 
 const char* canvasName(Canvas canvas) noexcept
 {

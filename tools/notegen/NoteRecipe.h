@@ -30,6 +30,17 @@ enum class Canvas {
 [[nodiscard]] const char* canvasName(Canvas canvas) noexcept;
 [[nodiscard]] std::optional<Canvas> parseCanvas(std::string_view name) noexcept;
 
+// What the note lies on in the scanner.
+enum class Background {
+    Black, // the glass with the lid open: near-black
+    Gray,  // a gray lid's backing
+    White, // a white lid's backing, the most common scan
+};
+
+// "black", "gray", "white", as the command line and the manifest write them.
+[[nodiscard]] const char* backgroundName(Background background) noexcept;
+[[nodiscard]] std::optional<Background> parseBackground(std::string_view name) noexcept;
+
 // Everything that decides one generated scan.
 struct NoteRecipe {
     int index = 0;
@@ -43,6 +54,7 @@ struct NoteRecipe {
     std::filesystem::path font;
     Storage storage = Storage::Rgb24;
     Canvas canvas = Canvas::Note;
+    Background background = Background::Black;
     std::uint64_t seed = 0;    // of everything drawn while rendering
 };
 

@@ -42,7 +42,7 @@ RenderedNote NoteStudio::render(const NoteRecipe& recipe) const
     const std::optional<PageSize> page = pageSizeOf(recipe.canvas);
     const CanvasPlan plan = page ? planPage(s, recipe.tilt, recipe.upright, *page)
                                  : planCanvas(s, recipe.tilt, recipe.upright, margins);
-    const Image scan = composeScan(printed, plan, random);
+    const Image scan = composeScan(printed, plan, recipe.background, random);
     return {toStorage(scan, recipe.storage), plan.truth};
 }
 

@@ -173,7 +173,83 @@ CanvasPlan planPage(double s, double tilt, bool upright, PageSize page)
     return plan;
 }
 
-Image composeScan(const QImage& printed, const CanvasPlan& plan, Random& random)
+namespace {
+
+// The scanner's ground under and around the note: the glass or a closed
+// lid's backing, with a slight slope across the bed, for lid backings a
+// slow unevenness and at times the shadow of the lid along one edge.
+class Ground {
+public:
+    Ground(Background background, int width, int height, double pixelsPerMm, Random& random)
+        : m_background(background), m_width(width), m_height(height)
+    {
+        // The draws of the glass come first and stay as they always were,
+        // so a scan on the glass is the same as before backings existed.
+        m_level = random.uniform(4.0, 26.0);
+        m_slopeX = random.uniform(-5.0, 5.0);
+        m_slopeY = random.uniform(-5.0, 5.0);
+        for (double& cast : m_cast)
+            cast = random.uniform(-2.0, 2.0);
+        if (background == Background::Black)
+            return;
+        const bool white = background == Background::White;
+        m_level = white ? 236.0 + (m_level - 15.0) * 0.5 : 140.0 + (m_level - 15.0) * 2.0;
+        m_slopeX *= white ? 1.0 : 2.0;
+        m_slopeY *= white ? 1.0 : 2.0;
+        m_low = white ? 180.0 : 80.0;
+        m_high = white ? 255.0 : 200.0;
+        m_unevenness = random.uniform(1.0, 4.0);
+        m_phaseX = random.uniform(0.0, 6.28);
+        m_phaseY = random.uniform(0.0, 6.28);
+        if (random.chance(0.5)) {
+            m_shadowEdge = random.uniformInt(0, 3);
+            m_shadowWidth = random.uniform(3.0, 12.0) * pixelsPerMm;
+            m_shadowDepth = random.uniform(20.0, 70.0);
+        }
+    }
+
+    // The ground's level at a pixel, before its colour cast.
+    [[nodiscard]] double at(int i, int j) const
+    {
+        // Summed in this order, as the glass always was.
+        double g = (m_level + m_slopeY * j / m_height) + m_slopeX * i / m_width;
+        if (m_background != Background::Black) {
+            g += m_unevenness * std::sin(3.0 * i / m_width + m_phaseX) * std::sin(2.0 * j / m_height + m_phaseY);
+            if (m_shadowEdge >= 0) {
+                const double distance = m_shadowEdge == 0 ? i
+                    : m_shadowEdge == 1                   ? j
+                    : m_shadowEdge == 2                   ? m_width - 1 - i
+                                                          : m_height - 1 - j;
+                if (distance < m_shadowWidth)
+                    g -= m_shadowDepth * (1.0 - distance / m_shadowWidth);
+            }
+        }
+        return std::clamp(g, m_low, m_high);
+    }
+
+    [[nodiscard]] double cast(int channel) const { return m_cast[channel]; }
+
+private:
+    Background m_background;
+    int m_width;
+    int m_height;
+    double m_level = 0;
+    double m_slopeX = 0;
+    double m_slopeY = 0;
+    double m_cast[3] = {0, 0, 0};
+    double m_low = 0.0;
+    double m_high = 35.0;
+    double m_unevenness = 0;
+    double m_phaseX = 0;
+    double m_phaseY = 0;
+    int m_shadowEdge = -1; // none
+    double m_shadowWidth = 0;
+    double m_shadowDepth = 0;
+};
+
+} // namespace
+
+Image composeScan(const QImage& printed, const CanvasPlan& plan, Background background, Random& random)
 {
     const NoteTruth& truth = plan.truth;
     const double s = truth.pixelsPerMm;
@@ -183,17 +259,10 @@ Image composeScan(const QImage& printed, const CanvasPlan& plan, Random& random)
     const double ca = std::cos(a);
     const double sa = std::sin(a);
 
-    // Near-black ground with a slight slope across the glass.
-    const double ground = random.uniform(4.0, 26.0);
-    const double slopeX = random.uniform(-5.0, 5.0);
-    const double slopeY = random.uniform(-5.0, 5.0);
-    const double groundCast[3] = {random.uniform(-2.0, 2.0), random.uniform(-2.0, 2.0), random.uniform(-2.0, 2.0)};
+    const Ground ground(background, plan.width, plan.height, s, random);
 
     Image scan(PixelFormat::Rgb24, plan.width, plan.height);
     const BilinearSampler sampler(printed);
-    std::vector<double> groundX(static_cast<std::size_t>(plan.width));
-    for (int i = 0; i < plan.width; ++i)
-        groundX[static_cast<std::size_t>(i)] = slopeX * i / plan.width;
     double colour[3] = {0.0, 0.0, 0.0};
     for (int j = 0; j < plan.height; ++j) {
         std::uint8_t* row = scan.row(j);
@@ -221,9 +290,8 @@ Image composeScan(const QImage& printed, const CanvasPlan& plan, Random& random)
         limit(v0, -sa, noteH);
         const int first = static_cast<int>(lo);
         const int last = static_cast<int>(hi);
-        const double rowGround = ground + slopeY * j / plan.height;
         for (int i = 0; i < plan.width; ++i) {
-            const double g = std::clamp(rowGround + groundX[static_cast<std::size_t>(i)], 0.0, 35.0);
+            const double g = ground.at(i, j);
             double cover = 0.0;
             if (i >= first && i <= last) {
                 const double u = u0 + ca * i;
@@ -234,7 +302,7 @@ Image composeScan(const QImage& printed, const CanvasPlan& plan, Random& random)
                                    (truth.upright ? v : noteH - v) - 0.5, colour);
             }
             for (int c = 0; c < 3; ++c) {
-                const double back = std::max(0.0, g + groundCast[c]);
+                const double back = std::max(0.0, g + ground.cast(c));
                 const double value = cover > 0.0 ? back + cover * (colour[c] - back) : back;
                 row[i * 3 + c] = static_cast<std::uint8_t>(std::min(255.0, value) + 0.5);
             }

@@ -53,10 +53,12 @@ struct PageSize {
 [[nodiscard]] CanvasPlan planPage(double pixelsPerMm, double tiltDegrees, bool upright, PageSize page);
 
 // Lays the printed note (upright, as paintNote draws it at the truth's
-// scale) onto a near-black scan of the planned size: turned by the tilt, and
+// scale) onto a scan of the planned size on the given background (the
+// near-black glass, or a closed lid's gray or white backing, slightly uneven
+// and at times with a lid shadow along one edge): turned by the tilt, and
 // by 180 degrees more when upside down; edges antialiased, colours sampled
 // bilinearly. Then blurs it a little, shifts brightness and contrast, and adds
 // sensor noise, all drawn from Random. The result is 24-bit.
-[[nodiscard]] Image composeScan(const QImage& printed, const CanvasPlan& plan, Random& random);
+[[nodiscard]] Image composeScan(const QImage& printed, const CanvasPlan& plan, Background background, Random& random);
 
 } // namespace kvindo::notegen

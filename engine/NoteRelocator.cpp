@@ -1,6 +1,7 @@
 #include "engine/NoteRelocator.h"
 
 #include "engine/GrayConversion.h"
+#include "engine/RectangleFit.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,6 @@ namespace kvindo {
 
 namespace {
 
-constexpr double NoteAspect = NominalNoteLengthMm / NominalNoteBreadthMm;
 constexpr double MmPerInch = 25.4;
 
 // The scan reduced so that its longer side has at most this many pixels:
@@ -54,7 +54,7 @@ Reduced reduce(const Image& source)
     return r;
 }
 
-// The pixels of the largest 8-connected light region.
+// The outline points of the largest 8-connected light region.
 std::vector<Vec2> largestRegion(const Reduced& r)
 {
     std::vector<int> label(r.light.size(), 0);
@@ -90,95 +90,7 @@ std::vector<Vec2> largestRegion(const Reduced& r)
         if (members.size() > best.size())
             best = members;
     }
-    // Only the outermost blocks of every row can be corners of the hull:
-    // each by its four corners, so the hull wraps whole blocks.
-    std::vector<int> rowLeft(static_cast<std::size_t>(r.height), r.width);
-    std::vector<int> rowRight(static_cast<std::size_t>(r.height), -1);
-    for (const int p : best) {
-        const int x = p % r.width;
-        const int y = p / r.width;
-        rowLeft[y] = std::min(rowLeft[y], x);
-        rowRight[y] = std::max(rowRight[y], x);
-    }
-    std::vector<Vec2> points;
-    for (int y = 0; y < r.height; ++y) {
-        if (rowRight[y] < 0)
-            continue;
-        for (const int x : {rowLeft[y], rowRight[y] + 1})
-            for (const int dy : {0, 1})
-                points.push_back({static_cast<double>(x) * r.factor, static_cast<double>(y + dy) * r.factor});
-    }
-    return points;
-}
-
-double cross(Vec2 o, Vec2 a, Vec2 b) noexcept
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// Andrew's monotone chain.
-std::vector<Vec2> convexHull(std::vector<Vec2> points)
-{
-    std::sort(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    points.erase(std::unique(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }),
-                 points.end());
-    if (points.size() < 3)
-        return points;
-    std::vector<Vec2> hull(2 * points.size());
-    std::size_t k = 0;
-    for (const Vec2 p : points) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0)
-            --k;
-        hull[k++] = p;
-    }
-    for (std::size_t i = points.size() - 1, t = k + 1; i-- > 0;) {
-        const Vec2 p = points[i];
-        while (k >= t && cross(hull[k - 2], hull[k - 1], p) <= 0)
-            --k;
-        hull[k++] = p;
-    }
-    hull.resize(k - 1);
-    return hull;
-}
-
-// The rectangle of least area around a convex polygon: one of its sides
-// lies along a side of the polygon.
-std::array<Vec2, 4> minimumAreaRectangle(const std::vector<Vec2>& hull)
-{
-    double bestArea = -1;
-    std::array<Vec2, 4> best{};
-    for (std::size_t i = 0; i < hull.size(); ++i) {
-        const Vec2 a = hull[i];
-        const Vec2 b = hull[(i + 1) % hull.size()];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        if (length == 0)
-            continue;
-        const Vec2 u{(b.x - a.x) / length, (b.y - a.y) / length};
-        const Vec2 v{-u.y, u.x};
-        double minU = 1e300, maxU = -1e300, minV = 1e300, maxV = -1e300;
-        for (const Vec2 p : hull) {
-            const double pu = (p.x - a.x) * u.x + (p.y - a.y) * u.y;
-            const double pv = (p.x - a.x) * v.x + (p.y - a.y) * v.y;
-            minU = std::min(minU, pu);
-            maxU = std::max(maxU, pu);
-            minV = std::min(minV, pv);
-            maxV = std::max(maxV, pv);
-        }
-        const double area = (maxU - minU) * (maxV - minV);
-        if (bestArea < 0 || area < bestArea) {
-            bestArea = area;
-            const auto at = [&](double pu, double pv) {
-                return Vec2{a.x + pu * u.x + pv * v.x, a.y + pu * u.y + pv * v.y};
-            };
-            best = {at(minU, minV), at(maxU, minV), at(maxU, maxV), at(minU, maxV)};
-        }
-    }
-    return best;
-}
-
-double distance(Vec2 a, Vec2 b) noexcept
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
+    return blockOutline(best, r.width, r.height, r.factor);
 }
 
 } // namespace
@@ -210,19 +122,7 @@ std::optional<NoteFrame> locateLightRectangle(const Image& source)
     const std::vector<Vec2> hull = convexHull(largestRegion(reduced));
     if (hull.size() < 3)
         return std::nullopt;
-    std::array<Vec2, 4> corners = minimumAreaRectangle(hull);
-    // The long side first, and the corners clockwise on the screen (y
-    // down), so that "across" points to the note's bottom edge when
-    // "along" runs left to right along its top.
-    if (cross(corners[0], corners[1], corners[3]) < 0)
-        std::reverse(corners.begin() + 1, corners.end());
-    if (distance(corners[0], corners[1]) < distance(corners[1], corners[2]))
-        std::rotate(corners.begin(), corners.begin() + 1, corners.end());
-    const double length = distance(corners[0], corners[1]);
-    const double breadth = distance(corners[1], corners[2]);
-    if (breadth <= 0 || std::abs(length / breadth / NoteAspect - 1) > 0.15)
-        return std::nullopt;
-    return frameOfCorners(corners);
+    return noteFrameOfRectangle(minimumAreaRectangle(hull), 0.15);
 }
 
 } // namespace kvindo

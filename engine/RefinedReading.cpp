@@ -5,6 +5,7 @@
 #include "engine/EngineError.h"
 #include "engine/GlyphCounters.h"
 #include "engine/MarkClassifier.h"
+#include "engine/NoteFinder.h"
 #include "engine/NoteRelocator.h"
 #include "engine/NoteZones.h"
 
@@ -141,12 +142,23 @@ RefinedReading refineNote(const Image& source, const NoteGeometry& geometry, con
         if (reading.front)
             return reading;
     }
+    const auto readAt = [&](const NoteFrame& frame) -> std::optional<RefinedReading> {
+        const std::optional<FrontPlacement> placement = placeByMark(source, frame);
+        if (!placement)
+            return std::nullopt;
+        RefinedReading reading = readFrontRefined(source, *placement, opinion);
+        reading.relocated = true;
+        return reading;
+    };
+    // The largest light region serves on the black glass; on a lid's backing
+    // the notes are found by what sets them apart from it.
     if (const std::optional<NoteFrame> frame = locateLightRectangle(source))
-        if (const std::optional<FrontPlacement> placement = placeByMark(source, *frame)) {
-            RefinedReading reading = readFrontRefined(source, *placement, opinion);
-            reading.relocated = true;
-            return reading;
-        }
+        if (std::optional<RefinedReading> reading = readAt(*frame))
+            if (reading->front)
+                return std::move(*reading);
+    for (const NoteFrame& frame : findNotes(source))
+        if (std::optional<RefinedReading> reading = readAt(frame))
+            return std::move(*reading);
     return {};
 }
 

@@ -187,42 +187,6 @@ std::vector<std::uint8_t> growBacking(const Blocks& b)
     return backing;
 }
 
-// The 8-connected regions of the blocks the backing does not reach.
-std::vector<std::vector<int>> regionsOffTheBacking(const Blocks& b, const std::vector<std::uint8_t>& backing)
-{
-    std::vector<std::vector<int>> regions;
-    std::vector<std::uint8_t> seen(backing);
-    std::vector<int> stack;
-    for (int start = 0; start < static_cast<int>(seen.size()); ++start) {
-        if (seen[static_cast<std::size_t>(start)] != 0)
-            continue;
-        std::vector<int> region;
-        seen[static_cast<std::size_t>(start)] = 1;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            region.push_back(p);
-            const int x = p % b.width;
-            const int y = p / b.width;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx;
-                    const int ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height)
-                        continue;
-                    const int q = ny * b.width + nx;
-                    if (seen[static_cast<std::size_t>(q)] == 0) {
-                        seen[static_cast<std::size_t>(q)] = 1;
-                        stack.push_back(q);
-                    }
-                }
-        }
-        regions.push_back(std::move(region));
-    }
-    return regions;
-}
-
 double area(const std::array<Vec2, 4>& r)
 {
     return std::hypot(r[1].x - r[0].x, r[1].y - r[0].y) * std::hypot(r[2].x - r[1].x, r[2].y - r[1].y);
@@ -259,7 +223,10 @@ std::vector<NoteFrame> findNotes(const Image& source)
     if (source.width() < 8 || source.height() < 8)
         return notes;
     const Blocks blocks = measureBlocks(source);
-    for (const std::vector<int>& region : regionsOffTheBacking(blocks, growBacking(blocks)))
+    std::vector<std::uint8_t> offTheBacking = growBacking(blocks);
+    for (std::uint8_t& block : offTheBacking)
+        block = block == 0 ? 1 : 0;
+    for (const std::vector<int>& region : connectedRegions(offTheBacking, blocks.width, blocks.height))
         if (const std::optional<NoteFrame> note = noteOfRegion(blocks, region))
             notes.push_back(*note);
     // Reading order: by the centres' height, then each row (notes whose

@@ -57,39 +57,10 @@ Reduced reduce(const Image& source)
 // The outline points of the largest 8-connected light region.
 std::vector<Vec2> largestRegion(const Reduced& r)
 {
-    std::vector<int> label(r.light.size(), 0);
-    std::vector<int> stack;
-    std::vector<int> members;
     std::vector<int> best;
-    int next = 0;
-    for (int start = 0; start < static_cast<int>(r.light.size()); ++start) {
-        if (r.light[start] == 0 || label[start] != 0)
-            continue;
-        ++next;
-        members.clear();
-        stack.push_back(start);
-        label[start] = next;
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            members.push_back(p);
-            const int x = p % r.width;
-            const int y = p / r.width;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= r.width || ny >= r.height)
-                        continue;
-                    const int q = ny * r.width + nx;
-                    if (r.light[q] != 0 && label[q] == 0) {
-                        label[q] = next;
-                        stack.push_back(q);
-                    }
-                }
-        }
-        if (members.size() > best.size())
-            best = members;
-    }
+    for (std::vector<int>& region : connectedRegions(r.light, r.width, r.height))
+        if (region.size() > best.size())
+            best = std::move(region);
     return blockOutline(best, r.width, r.height, r.factor);
 }
 

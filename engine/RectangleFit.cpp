@@ -19,6 +19,41 @@ double distance(Vec2 a, Vec2 b) noexcept
 
 } // namespace
 
+std::vector<std::vector<int>> connectedRegions(const std::vector<std::uint8_t>& mask, int width, int height)
+{
+    std::vector<std::vector<int>> regions;
+    std::vector<std::uint8_t> seen(mask.size(), 0);
+    std::vector<int> stack;
+    for (int start = 0; start < static_cast<int>(mask.size()); ++start) {
+        if (mask[static_cast<std::size_t>(start)] == 0 || seen[static_cast<std::size_t>(start)] != 0)
+            continue;
+        std::vector<int> region;
+        seen[static_cast<std::size_t>(start)] = 1;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            region.push_back(p);
+            const int x = p % width;
+            const int y = p / width;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                        continue;
+                    const auto q = static_cast<std::size_t>(ny * width + nx);
+                    if (mask[q] != 0 && seen[q] == 0) {
+                        seen[q] = 1;
+                        stack.push_back(static_cast<int>(q));
+                    }
+                }
+        }
+        regions.push_back(std::move(region));
+    }
+    return regions;
+}
+
 std::vector<Vec2> blockOutline(const std::vector<int>& blocks, int width, int height, int factor)
 {
     std::vector<int> rowLeft(static_cast<std::size_t>(height), width);

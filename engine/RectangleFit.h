@@ -4,6 +4,7 @@
 #include "engine/NoteLocator.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,11 @@ namespace kvindo {
 
 // The note's proportions, long side over short.
 inline constexpr double NoteAspect = NominalNoteLengthMm / NominalNoteBreadthMm;
+
+// The 8-connected regions of the set blocks of a reduced image (block index
+// y * width + x; set where the mask is not 0), each as its blocks' indices.
+[[nodiscard]] std::vector<std::vector<int>> connectedRegions(const std::vector<std::uint8_t>& mask, int width,
+                                                             int height);
 
 // The points that outline a region of blocks of a reduced image (block
 // index y * width + x, each block `factor` pixels square): the outer corners

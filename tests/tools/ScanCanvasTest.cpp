@@ -99,6 +99,20 @@ double grayAt(const Image& scan, const PointD& p)
     return (pixel[0] + pixel[1] + pixel[2]) / 3.0;
 }
 
+// The mean difference in gray between two scans of the same printed note,
+// point by point of the print, a few millimetres in from its edges.
+double meanPrintDifference(const RenderedNote& a, const RenderedNote& b, double inset)
+{
+    double difference = 0;
+    int points = 0;
+    for (double u = inset; u < layout::NoteWidth - inset; u += 4)
+        for (double v = inset; v < layout::NoteHeight - inset; v += 4) {
+            difference += std::abs(grayAt(a.image, a.truth.printedPoint(u, v)) - grayAt(b.image, b.truth.printedPoint(u, v)));
+            ++points;
+        }
+    return difference / points;
+}
+
 // A scan of an A4 page in landscape is the page's size in pixels at its
 // resolution and shows the very note of the note canvas: the same truth
 // about it, the same manifest row but for the canvas, and the same print at
@@ -125,15 +139,7 @@ TEST(ScanCanvasTest, AnA4LandscapeScanShowsTheNoteOfTheNoteCanvas)
     recipe.canvas = Canvas::Note;
     EXPECT_EQ(pageRow, manifestRowOf(recipe));
 
-    double difference = 0;
-    int points = 0;
-    for (double u = 3; u < layout::NoteWidth - 3; u += 4)
-        for (double v = 3; v < layout::NoteHeight - 3; v += 4) {
-            difference += std::abs(grayAt(page.image, page.truth.printedPoint(u, v))
-                                   - grayAt(note.image, note.truth.printedPoint(u, v)));
-            ++points;
-        }
-    EXPECT_LT(difference / points, 8.0);
+    EXPECT_LT(meanPrintDifference(page, note, 3), 8.0);
     for (const PointD corner : {PointD{2, 2}, PointD{1751, 2}, PointD{2, 1237}, PointD{1751, 1237}})
         EXPECT_LT(grayAt(page.image, corner), 60.0) << corner.x << ", " << corner.y;
 }
@@ -160,15 +166,7 @@ TEST(ScanCanvasTest, GrayAndWhiteBackingsLieAroundTheSameNote)
         const RenderedNote lid = testing::sharedStudio().render(recipe);
         EXPECT_EQ(lid.truth.centre.x, glass.truth.centre.x);
         EXPECT_EQ(lid.truth.tiltDegrees, glass.truth.tiltDegrees);
-        double difference = 0;
-        int points = 0;
-        for (double u = 5; u < layout::NoteWidth - 5; u += 4)
-            for (double v = 5; v < layout::NoteHeight - 5; v += 4) {
-                difference += std::abs(grayAt(lid.image, lid.truth.printedPoint(u, v))
-                                       - grayAt(glass.image, glass.truth.printedPoint(u, v)));
-                ++points;
-            }
-        EXPECT_LT(difference / points, 20.0); // a note out of place differs by several times that
+        EXPECT_LT(meanPrintDifference(lid, glass, 5), 20.0); // a note out of place differs by several times that
         // Three corners at least are clear of a shadow, which darkens one edge.
         const int w = lid.image.width() - 3;
         const int h = lid.image.height() - 3;

@@ -22,45 +22,44 @@ int bitDepthOf(Storage storage) noexcept
 
 namespace {
 
-constexpr std::array<std::pair<Canvas, const char*>, 3> CanvasNames = {
+// A choice's names as the command line and the manifest write them; the
+// first is what an unknown value is written as.
+template <typename T>
+using Names = std::array<std::pair<T, const char*>, 3>;
+
+constexpr Names<Canvas> CanvasNames = {
     {{Canvas::Note, "note"}, {Canvas::A4Portrait, "a4-portrait"}, {Canvas::A4Landscape, "a4-landscape"}}};
 
-constexpr std::array<std::pair<Background, const char*>, 3> BackgroundNames = {
+constexpr Names<Background> BackgroundNames = {
     {{Background::Black, "black"}, {Background::Gray, "gray"}, {Background::White, "white"}}};
+
+template <typename T>
+const char* nameIn(const Names<T>& names, T value) noexcept
+{
+    for (const auto& [known, name] : names)
+        if (known == value)
+            return name;
+    return names.front().second;
+}
+
+template <typename T>
+std::optional<T> valueIn(const Names<T>& names, std::string_view name) noexcept
+{
+    for (const auto& [value, known] : names)
+        if (name == known)
+            return value;
+    return std::nullopt;
+}
 
 } // namespace
 
-const char* backgroundName(Background background) noexcept
-{
-    for (const auto& [b, name] : BackgroundNames)
-        if (b == background)
-            return name;
-    return "black";
-}
+const char* backgroundName(Background background) noexcept { return nameIn(BackgroundNames, background); }
 
-std::optional<Background> parseBackground(std::string_view name) noexcept
-{
-    for (const auto& [b, known] : BackgroundNames)
-        if (name == known)
-            return b;
-    return std::nullopt;
-}
+std::optional<Background> parseBackground(std::string_view name) noexcept { return valueIn(BackgroundNames, name); }
 
-const char* canvasName(Canvas canvas) noexcept
-{
-    for (const auto& [c, name] : CanvasNames)
-        if (c == canvas)
-            return name;
-    return "note";
-}
+const char* canvasName(Canvas canvas) noexcept { return nameIn(CanvasNames, canvas); }
 
-std::optional<Canvas> parseCanvas(std::string_view name) noexcept
-{
-    for (const auto& [c, known] : CanvasNames)
-        if (name == known)
-            return c;
-    return std::nullopt;
-}
+std::optional<Canvas> parseCanvas(std::string_view name) noexcept { return valueIn(CanvasNames, name); }
 
 NoteName nameOf(const NoteRecipe& recipe)
 {

@@ -38,6 +38,24 @@ std::vector<std::string> splitList(const std::string& text)
     }
 }
 
+// Adds the choices a comma list names to those an option gave before; the
+// first time the option comes, they replace the default. Throws with the
+// choices it expects on an unknown name.
+template <typename T, typename Parse>
+void takeChoices(std::vector<T>& choices, bool& given, const std::string& list, Parse parse, const std::string& option,
+                 const char* expected)
+{
+    if (!given)
+        choices.clear();
+    given = true;
+    for (const auto& name : splitList(list)) {
+        const std::optional<T> choice = parse(name);
+        if (!choice)
+            throw std::invalid_argument(option + " expects " + expected + ", got '" + name + "'");
+        choices.push_back(*choice);
+    }
+}
+
 } // namespace
 
 NoteGenCommand parseNoteGenArguments(const std::vector<std::string>& args)
@@ -81,26 +99,9 @@ NoteGenCommand parseNoteGenArguments(const std::vector<std::string>& args)
                     o.fonts.push_back(resolveFont(f));
             }
         } else if (arg == "--canvas") {
-            if (!canvasGiven)
-                o.canvases.clear();
-            canvasGiven = true;
-            for (const auto& name : splitList(value())) {
-                const std::optional<Canvas> canvas = parseCanvas(name);
-                if (!canvas)
-                    throw std::invalid_argument("--canvas expects note, a4-portrait or a4-landscape, got '" + name
-                                                + "'");
-                o.canvases.push_back(*canvas);
-            }
+            takeChoices(o.canvases, canvasGiven, value(), parseCanvas, arg, "note, a4-portrait or a4-landscape");
         } else if (arg == "--background") {
-            if (!backgroundGiven)
-                o.backgrounds.clear();
-            backgroundGiven = true;
-            for (const auto& name : splitList(value())) {
-                const std::optional<Background> background = parseBackground(name);
-                if (!background)
-                    throw std::invalid_argument("--background expects black, gray or white, got '" + name + "'");
-                o.backgrounds.push_back(*background);
-            }
+            takeChoices(o.backgrounds, backgroundGiven, value(), parseBackground, arg, "black, gray or white");
         } else if (arg == "--contact-sheet") {
             o.contactSheet = value();
         } else if (arg == "--jobs") {

@@ -1,22 +1,37 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QWidget>
 
 namespace kvindo::app {
 
+// An outline drawn over a picture, its corners in the picture's pixels:
+// drawn with a line of the same width at any scale, and, when filled, with
+// a see-through fill of its colour inside.
+struct PictureMark {
+    QPolygonF outline;
+    QColor colour;
+    bool filled = false;
+};
+
 // Shows one picture centred on the view's background: at its own size when
 // it fits, scaled down smoothly with its aspect ratio kept when it does not
-// (so it follows the window and the splitters).
+// (so it follows the window and the splitters), with its marks over it.
 class PictureView : public QWidget {
     Q_OBJECT
 public:
     explicit PictureView(QWidget* parent = nullptr);
 
-    void setPicture(const QImage& picture);
+    // A picture and the marks drawn over it; a new picture drops the
+    // previous one's marks.
+    void setPicture(const QImage& picture, QList<PictureMark> marks = {});
     void clear();
     [[nodiscard]] const QImage& picture() const noexcept { return m_picture; }
+    [[nodiscard]] const QList<PictureMark>& marks() const noexcept { return m_marks; }
     // Where the picture is drawn now, in the view's coordinates.
     [[nodiscard]] QRect pictureRect() const;
     // A line shown in place of a picture (a preview that could not be read).
@@ -27,7 +42,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintMarks(QPainter& painter, const QRect& target) const;
+
     QImage m_picture;
+    QList<PictureMark> m_marks;
     QString m_notice;
     // The picture scaled for the current view size, kept so that repaints
     // at the same size only copy it.

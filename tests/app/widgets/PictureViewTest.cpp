@@ -98,6 +98,41 @@ TEST_F(PictureViewTest, FollowsTheViewSize)
     expectPictureIn(QRect(50, 150, 400, 200));
 }
 
+// A mark is given in the picture's pixels: it follows the picture as it is
+// scaled and placed, with a line that stays visible; a new picture drops it.
+TEST_F(PictureViewTest, MarksFollowThePicturesScaleAndGoWithIt)
+{
+    QImage white(400, 200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QColor green(0, 160, 0);
+    const QPolygonF square({QPointF(100, 40), QPointF(200, 40), QPointF(200, 140), QPointF(100, 140)});
+    view.setPicture(white, {{square, green}});
+    ASSERT_EQ(view.pictureRect(), QRect(0, 50, 200, 100));
+
+    // Scaled by a half: the square's sides run at x 50 and 100, y 70 and 120.
+    const QImage image = shown();
+    const auto greenNear = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.pixelColor(x + dx, y + dy) == green)
+                    return true;
+        return false;
+    };
+    for (const QPoint side : {QPoint(50, 95), QPoint(100, 95), QPoint(75, 70), QPoint(75, 120)})
+        EXPECT_TRUE(greenNear(side.x(), side.y())) << side.x() << "," << side.y();
+    EXPECT_EQ(image.pixelColor(75, 95), QColor(Qt::white)) << "an outline, not filled";
+    EXPECT_EQ(image.pixelColor(150, 95), QColor(Qt::white));
+
+    view.setPicture(white, {{square, green, true}});
+    const QColor inside = shown().pixelColor(75, 95);
+    EXPECT_LT(inside.red(), 255) << "filled";
+    EXPECT_GT(inside.red(), 100) << "see-through";
+
+    view.setPicture(white);
+    EXPECT_TRUE(view.marks().isEmpty());
+    EXPECT_EQ(shown().pixelColor(50, 95), QColor(Qt::white));
+}
+
 TEST_F(PictureViewTest, NoticeReplacesThePicture)
 {
     view.setPicture(halves(400, 200));

@@ -10,7 +10,7 @@ QString failureMessage(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return QStringLiteral("Неизвестная ошибка.");
+        return QString::fromUtf8(UnknownFailureText) + u'.';
     return trimmed.endsWith(u'.') ? trimmed : trimmed + u'.';
 }
 

@@ -6,6 +6,9 @@ class QWidget;
 
 namespace kvindo::app {
 
+// The text of a failure that gives none of its own.
+inline constexpr const char* UnknownFailureText = "Неизвестная ошибка";
+
 // The message of a failed command as the error box shows it: the failure's
 // own text with a final "." added when it has none.
 [[nodiscard]] QString failureMessage(const QString& text);

@@ -1,5 +1,6 @@
 #include "app/MoneyForm.h"
 
+#include "app/DemoSettings.h"
 #include "app/FolderFilePanel.h"
 #include "app/KvindoDemo.h"
 #include "app/MessageBoxes.h"
@@ -55,7 +56,8 @@ TMoneyForm::TMoneyForm(TProgressForm* progress, QString programPath, QWidget* pa
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_progress(progress),
       m_programPath(std::move(programPath)),
       m_failureReporter([this](const QString& message) { showFailureBox(this, message); }),
-      m_scanner(std::make_unique<ScannerKit>([this](const QString& message) { m_failureReporter(message); }))
+      m_scanner(std::make_unique<ScannerKit>([this](const QString& message) { m_failureReporter(message); })),
+      m_secondReader(std::make_unique<SecondReader>())
 {
     setObjectName(QStringLiteral("MoneyForm"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
@@ -150,14 +152,24 @@ void TMoneyForm::buildCommandBar()
     GradBtn1 = place(new GradBtn(QStringLiteral("Обработать скан")), "GradBtn1", 376, 128);
     GradBtn4 = place(new GradBtn(QString()), "GradBtn4", 504, 142);
     GradBtn4->setEnabled(false);
+    cbRefine = new QCheckBox(QStringLiteral("Уточнённое чтение"), cxGroupBox1);
+    cbRefine->setObjectName(QStringLiteral("cbRefine"));
+    cbRefine->setGeometry(510, 16, 134, 17);
+    cbRefine->setToolTip(QStringLiteral("Показывать номер, прочитанный уточнённым чтением"));
+    setBackground(cbRefine, QColor(224, 237, 224));
+    cbRefine->setChecked(refinedReadingSetting());
+    connect(cbRefine, &QCheckBox::toggled, this, [](bool on) { keepRefinedReadingSetting(on); });
     GradBtn5 = place(new GradBtn(QStringLiteral("Справка")), "GradBtn5", 647, 119);
-    // The check box lies on the disabled button that serves as its backdrop.
+    // The check boxes lie on the disabled buttons that serve as their
+    // backdrops.
     cbReanme->raise();
+    cbRefine->raise();
 
     setTabOrder(GradBtn1, GradBtn2);
     setTabOrder(GradBtn2, GradBtn3);
     setTabOrder(GradBtn3, GradBtn5);
     setTabOrder(GradBtn5, cbReanme);
+    setTabOrder(cbReanme, cbRefine);
 
     connect(GradBtn2, &GradBtn::clicked, this, &TMoneyForm::GradBtn2Click);
     connect(GradBtn3, &GradBtn::clicked, this, &TMoneyForm::GradBtn3Click);
@@ -256,8 +268,10 @@ void TMoneyForm::FormCreate()
 
 void TMoneyForm::FormClose()
 {
-    // A batch still running ends before the glyphs it reads with go.
+    // A batch or an analysis still running ends before the glyphs it reads
+    // with go.
     stopBatch();
+    stopAnalysis();
     m_glyphs.reset();
 }
 
@@ -290,6 +304,16 @@ void TMoneyForm::closeIfAsked()
 void TMoneyForm::setFailureReporter(std::function<void(const QString&)> reporter)
 {
     m_failureReporter = std::move(reporter);
+}
+
+void TMoneyForm::setSecondReader(SecondReader::Maker make)
+{
+    m_secondReader = std::make_unique<SecondReader>(std::move(make));
+}
+
+const SecondReader* TMoneyForm::refinedReader() const
+{
+    return cbRefine->isChecked() ? m_secondReader.get() : nullptr;
 }
 
 } // namespace kvindo::app

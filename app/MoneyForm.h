@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/NoteAnalysis.h"
+#include "app/SecondReader.h"
+#include "app/WaitCursor.h"
 #include "batch/BatchRun.h"
 #include "engine/BuiltinEtalon.h"
 #include "engine/Image.h"
@@ -29,13 +32,16 @@ class GradBtn;
 class HtmlView;
 class JetButton;
 class PictureView;
+struct PictureMark;
 class ScannerKit;
 class TProgressForm;
 
-// What a batch run's worker hands back: the summary, or why the run failed.
+// What a batch run's worker hands back: the summary, or why the run failed,
+// and whether it read the refined way.
 struct BatchOutcome {
     BatchSummary summary;
     std::string error;
+    bool refined = false;
 };
 
 // The main window: a frameless window with its own title bar (drag to move,
@@ -62,6 +68,11 @@ public:
     // The scanner operations of the scanner command.
     [[nodiscard]] ScannerKit& scannerKit() noexcept { return *m_scanner; }
 
+    // The second reader the refined reading consults, made when a command
+    // first needs it; by default the OCR library's where there is one.
+    // Tests put their own, while no command runs.
+    void setSecondReader(SecondReader::Maker make);
+
     // Handlers. The commands (file, batch, scanner) run one at a time: one
     // asked for while another works does nothing.
     void GradBtn2Click();
@@ -71,6 +82,11 @@ public:
     // The scanner command: choose a scanner, scan, show the gray scan and
     // its results.
     void GradBtn1Click();
+    // The file and scanner commands analyse on a worker thread: from the
+    // analysis's start until its result is shown (analysisFinished), the
+    // command is at work, the commands are disabled as in a batch run and
+    // the hourglass shows, while the window goes on repainting.
+    [[nodiscard]] bool analysing() const;
     // From the batch command's click until batchFinished. Meanwhile the
     // commands, the panels and the title bar's About and exit are disabled;
     // the status line is not.
@@ -96,6 +112,9 @@ public:
     QCheckBox* cbReanme = nullptr;
     GradBtn* GradBtn1 = nullptr;
     GradBtn* GradBtn4 = nullptr;
+    // "Уточнённое чтение": the commands show and score the refined reading;
+    // kept between runs.
+    QCheckBox* cbRefine = nullptr;
     GradBtn* GradBtn5 = nullptr;
     DragPanel* acDragPanel2 = nullptr;
     QLabel* acLabel3 = nullptr;
@@ -117,12 +136,16 @@ signals:
     void exitRequested();
     // A batch run has ended: pages shown, commands enabled again.
     void batchFinished();
+    // A file or scanner command's analysis has ended: its result shown or
+    // its failure reported, commands enabled again.
+    void analysisFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     class AtWork;
+    struct RunningAnalysis;
 
     void buildTopBar();
     void buildCommandBar();
@@ -133,6 +156,15 @@ private:
     void finishBatch(QFutureWatcher<BatchOutcome>* batch);
     void stopBatch();
     void setCommandsEnabled(bool enabled);
+    // The second reader when the refined reading is on; null when it is off.
+    [[nodiscard]] const SecondReader* refinedReader() const;
+    // Runs the work on a worker thread; its result goes to show on the
+    // window's thread, then a failure it gives to the failure reporter.
+    void startAnalysis(std::function<NoteAnalysis()> work, std::function<void(NoteAnalysis&)> show);
+    void finishAnalysis(QFutureWatcher<NoteAnalysis>* watcher);
+    void stopAnalysis();
+    void showFileAnalysis(const QString& fileName, NoteAnalysis& analysis);
+    void showScannerAnalysis(const NoteAnalysis& analysis);
 
     // A command works, or a batch runs: no other command may start.
     [[nodiscard]] bool busy() const;
@@ -140,7 +172,8 @@ private:
     void closeIfAsked();
 
     void setStatus(const QString& text);
-    void showPicture();
+    // The picture, with the marks of the analysis shown over it.
+    void showPicture(const QList<PictureMark>& marks = {});
     void loadPicture(const QString& path);
     void reportFailure(const QString& message);
     // Runs a command; a failure it throws goes to the failure reporter.
@@ -152,6 +185,7 @@ private:
     std::optional<ReferenceGlyphsLoaded> m_glyphs;
     std::function<void(const QString&)> m_failureReporter;
     std::unique_ptr<ScannerKit> m_scanner;
+    std::unique_ptr<SecondReader> m_secondReader;
     // Commands at work (AtWork), and whether a close waits for them.
     int m_atWork = 0;
     bool m_closeWaiting = false;
@@ -160,6 +194,8 @@ private:
     QFutureWatcher<BatchOutcome>* m_batch = nullptr;
     std::atomic<bool> m_stopBatch{false};
     std::uint32_t m_batchStart = 0;
+    // The file or scanner command's analysis under way, if any.
+    std::unique_ptr<RunningAnalysis> m_analysis;
     // The file the picture view last previewed, to read it once per change.
     struct Previewed {
         QString path;
@@ -187,6 +223,21 @@ public:
 
 private:
     TMoneyForm& m_form;
+};
+
+// A file or scanner command's analysis from its start until its result is
+// shown: the command is at work and the hourglass shows. The worker has a
+// scan of its own; the window's picture is only touched on its thread.
+struct TMoneyForm::RunningAnalysis {
+    RunningAnalysis(TMoneyForm& form, std::function<void(NoteAnalysis&)> showResult)
+        : atWork(form), show(std::move(showResult))
+    {
+    }
+
+    AtWork atWork;
+    std::optional<WaitCursor> wait{std::in_place};
+    std::function<void(NoteAnalysis&)> show;
+    QFutureWatcher<NoteAnalysis>* watcher = nullptr;
 };
 
 } // namespace kvindo::app

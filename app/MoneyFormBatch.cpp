@@ -60,10 +60,10 @@ bool TMoneyForm::batchRunning() const
     return m_batch != nullptr;
 }
 
-// A run disables what would start a command or change what the run works
-// on: the command bar, the panels, About and exit. The status line stays
-// enabled, so that it reads in its usual colours, and the window can still
-// be moved and minimised.
+// A run or an analysis disables what would start a command or change what
+// it works on: the command bar, the panels, About and exit. The status line
+// stays enabled, so that it reads in its usual colours, and the window can
+// still be moved and minimised.
 void TMoneyForm::setCommandsEnabled(bool enabled)
 {
     for (QWidget* widget : std::initializer_list<QWidget*>{cxGroupBox1, cxSplitter2, JetButton3, JetButton2})
@@ -102,6 +102,11 @@ void TMoneyForm::GradBtn3Click()
     loadImagePluginsOnThisThread();
     BatchOptions options;
     options.rename = cbReanme->isChecked();
+    // With the refined reading on, the files are scored and named by what
+    // it read; its second reader is made on the run's thread.
+    const SecondReader* reader = refinedReader();
+    options.refine = reader != nullptr;
+    options.byRefinedReading = reader != nullptr;
     m_stopBatch = false;
     // Each file's progress reaches the window through its event queue, in
     // list order; the window may be gone by then only if the run was
@@ -117,9 +122,12 @@ void TMoneyForm::GradBtn3Click()
     QFutureWatcher<BatchOutcome>* batch = m_batch;
     connect(batch, &QFutureWatcher<BatchOutcome>::finished, this, [this, batch] { finishBatch(batch); });
     batch->setFuture(QtConcurrent::run([folder = folder.toStdString(), names = std::move(names), options, load,
-                                        report = std::move(report), stop = &m_stopBatch] {
+                                        report = std::move(report), stop = &m_stopBatch, reader]() mutable {
         BatchOutcome outcome;
+        outcome.refined = options.refine;
         try {
+            if (reader)
+                options.opinion = reader->opinion();
             outcome.summary = runBatch(folder, names, options, load, report, stop);
         } catch (const std::exception& e) {
             outcome.error = e.what();
@@ -143,9 +151,11 @@ void TMoneyForm::finishBatch(QFutureWatcher<BatchOutcome>* batch)
         setStatus(QString::fromStdString(analysisTimeStatus(m_batchStart, tickCount())));
         if (failure.isEmpty()) {
             const std::string path = m_programPath.toStdString();
+            const PageReadings readings = outcome.refined ? PageReadings::Refined : PageReadings::Faithful;
             cxGroupBox2->setTitle(QStringLiteral("Отчёт"));
-            acHTMLViewer2->setPage(QString::fromStdString(batchReportPage(path, summary.files, summary.counts)));
-            acHTMLViewer1->setPage(QString::fromStdString(batchTotalsPage(path, summary.counts)));
+            acHTMLViewer2->setPage(
+                QString::fromStdString(batchReportPage(path, summary.files, summary.counts, readings)));
+            acHTMLViewer1->setPage(QString::fromStdString(batchTotalsPage(path, summary.counts, readings)));
             cxSplitter2->collapse();
             cxSplitter3->expand();
             failure = failedFilesMessage(summary);

@@ -5,6 +5,7 @@
 #include "app/KvindoDemo.h"
 #include "app/MessageBoxes.h"
 #include "app/MoneyForm.h"
+#include "app/RefinedPictureMarks.h"
 #include "app/ResourceAddress.h"
 #include "app/StatusTexts.h"
 #include "app/WaitCursor.h"
@@ -12,8 +13,8 @@
 #include "app/widgets/HtmlView.h"
 #include "app/widgets/PictureView.h"
 #include "batch/ReportPages.h"
-#include "engine/AnalyzeNote.h"
 #include "io/ImageFile.h"
+#include "io/ImagePlugins.h"
 #include "io/QImageConversion.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ void TMoneyForm::runCommand(const std::function<void()>& command)
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         } catch (...) {
-            failure = QStringLiteral("Неизвестная ошибка");
+            failure = QString::fromUtf8(UnknownFailureText);
         }
     }
     // The box comes after the hourglass is gone.
@@ -76,9 +77,9 @@ void TMoneyForm::setStatus(const QString& text)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TMoneyForm::showPicture()
+void TMoneyForm::showPicture(const QList<PictureMark>& marks)
 {
-    Image1->setPicture(toQImage(m_picture));
+    Image1->setPicture(toQImage(m_picture), marks);
 }
 
 void TMoneyForm::loadPicture(const QString& path)
@@ -127,20 +128,35 @@ void TMoneyForm::GradBtn2Click()
         return;
     const AtWork atWork(*this);
     m_previewed = {};
-    runCommand([this, &file] {
-        setStatus(fromUtf8(fileInProgressStatus(file->displayName.toStdString())));
-        StatisticsList statistics;
-        // Loaded afresh: the preview may be stale.
-        loadPicture(file->path);
-        const std::string depth = pixelDepthText(m_picture.format());
-        AnalisysResult result{};
-        AnalyzeNote(m_picture, true, &statistics, result);
+    setCommandsEnabled(false);
+    setStatus(fromUtf8(fileInProgressStatus(file->displayName.toStdString())));
+    // Read afresh on the worker (the preview may be stale), with the image
+    // plug-ins already on this thread.
+    loadImagePluginsOnThisThread();
+    startAnalysis([path = toPath(file->path), reader = refinedReader()] { return analyseFile(path, reader); },
+                  [this, name = QFileInfo(file->path).fileName()](NoteAnalysis& analysis) {
+                      showFileAnalysis(name, analysis);
+                  });
+}
+
+void TMoneyForm::showFileAnalysis(const QString& fileName, NoteAnalysis& analysis)
+{
+    // A file that could not be read leaves the picture, the page and the
+    // status line as they were; one that could not be analysed shows as
+    // read.
+    if (!analysis.scan)
+        return;
+    m_picture = std::move(*analysis.scan);
+    if (!analysis.error.empty()) {
         showPicture();
-        const std::string name = QFileInfo(file->path).fileName().toStdString();
-        acHTMLViewer1->setPage(fromUtf8(resultPageForFile(m_programPath.toStdString(), name, result)));
-        if (const auto line = imageStatusLine(m_picture.height(), m_picture.width(), depth, statistics))
-            setStatus(fromUtf8(*line));
-    });
+        return;
+    }
+    const RefinedReading* refined = analysis.refined ? &*analysis.refined : nullptr;
+    showPicture(refined ? refinedPictureMarks(*refined) : QList<PictureMark>());
+    acHTMLViewer1->setPage(
+        fromUtf8(resultPageForFile(m_programPath.toStdString(), fileName.toStdString(), analysis.result, refined)));
+    if (const auto line = analysisStatusLine(analysis))
+        setStatus(fromUtf8(*line));
 }
 
 void TMoneyForm::HelpClick()

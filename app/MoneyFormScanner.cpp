@@ -2,15 +2,14 @@
 // shown and analysed, its results on the page and in the status line.
 #include "app/MessageBoxes.h"
 #include "app/MoneyForm.h"
+#include "app/RefinedPictureMarks.h"
 #include "app/ScannerKit.h"
 #include "app/StatusTexts.h"
 #include "app/widgets/HtmlView.h"
 #include "app/widgets/PictureView.h"
 #include "batch/ReportPages.h"
-#include "engine/AnalyzeNote.h"
 #include "engine/GrayConversion.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 
 #include <new>
@@ -35,35 +34,45 @@ void TMoneyForm::GradBtn1Click()
     if (!scan.scanned())
         return;
 
+    // The analysis gets a bitmap of its own to mark, while the view keeps
+    // the unmarked gray copy.
     bool noResources = false;
+    std::optional<Image> bitmap;
     runCommand([&] {
-        // The command's own bitmap: analysed and marked, while the view
-        // keeps the unmarked gray copy.
-        Image bitmap;
         try {
-            bitmap = std::move(scan.image);
-            ToGrayPalette(bitmap);
-            m_picture = bitmap;
+            Image gray = std::move(scan.image);
+            ToGrayPalette(gray);
+            m_picture = gray;
+            bitmap = std::move(gray);
         } catch (const std::bad_alloc&) {
             // Analysing a half-made image would read garbage: the command
             // ends here, the previous picture and page kept.
             noResources = true;
-            return;
         }
-        m_previewed = {};
-        showPicture();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-
-        StatisticsList statistics;
-        const std::string depth = pixelDepthText(m_picture.format());
-        AnalisysResult result{};
-        AnalyzeNote(bitmap, true, &statistics, result);
-        if (const auto line = imageStatusLine(m_picture.height(), m_picture.width(), depth, statistics))
-            setStatus(QString::fromStdString(*line));
-        acHTMLViewer1->setPage(QString::fromStdString(resultPageForScanner(m_programPath.toStdString(), result)));
     });
     if (noResources)
         m_failureReporter(noResourcesMessage());
+    if (!bitmap)
+        return;
+    m_previewed = {};
+    showPicture();
+    startAnalysis([bitmap = std::move(*bitmap), reader = refinedReader()]() mutable {
+        return analyseScan(std::move(bitmap), reader);
+    }, [this](NoteAnalysis& analysis) { showScannerAnalysis(analysis); });
+}
+
+void TMoneyForm::showScannerAnalysis(const NoteAnalysis& analysis)
+{
+    // A scan that could not be analysed keeps the page of the last one.
+    if (!analysis.error.empty())
+        return;
+    const RefinedReading* refined = analysis.refined ? &*analysis.refined : nullptr;
+    if (refined)
+        showPicture(refinedPictureMarks(*refined));
+    if (const auto line = analysisStatusLine(analysis))
+        setStatus(QString::fromStdString(*line));
+    acHTMLViewer1->setPage(
+        QString::fromStdString(resultPageForScanner(m_programPath.toStdString(), analysis.result, refined)));
 }
 
 } // namespace kvindo::app

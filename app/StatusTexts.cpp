@@ -43,14 +43,30 @@ std::string analysisTimeStatus(std::uint32_t startTicks, std::uint32_t endTicks)
     return "Время анализа: " + FormatElapsed(startTicks, endTicks, 2);
 }
 
+namespace {
+
+std::string imageSize(int height, int width, std::string_view depthText)
+{
+    return "Изображение: " + std::to_string(height) + "x" + std::to_string(width) + "x" + std::string(depthText);
+}
+
+} // namespace
+
 std::optional<std::string> imageStatusLine(int height, int width, std::string_view depthText,
                                            const StatisticsList& statistics)
 {
     if (statistics.empty())
         return std::nullopt;
     const auto entry = [&statistics](std::size_t i) { return i < statistics.size() ? statistics[i] : std::string(); };
-    return "Изображение: " + std::to_string(height) + "x" + std::to_string(width) + "x" + std::string(depthText)
-        + "  |  Банкнота: " + entry(0) + "  |  Наклон: " + entry(2) + "°  |  Время обработки: " + entry(1);
+    return imageSize(height, width, depthText) + "  |  Банкнота: " + entry(0) + "  |  Наклон: " + entry(2)
+        + "°  |  Время обработки: " + entry(1);
+}
+
+std::string foundAnewStatusLine(int height, int width, std::string_view depthText, std::string_view why,
+                                std::string_view elapsed)
+{
+    return imageSize(height, width, depthText) + "  |  Банкнота найдена заново (основной поиск: " + std::string(why)
+        + ")  |  Время обработки: " + std::string(elapsed);
 }
 
 } // namespace kvindo::app

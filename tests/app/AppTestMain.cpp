@@ -1,6 +1,9 @@
 // The desktop program's tests run inside one QApplication on the offscreen
-// platform (unless QT_QPA_PLATFORM says otherwise).
+// platform (unless QT_QPA_PLATFORM says otherwise), with the program's
+// settings kept in a folder of their own, never in the user's.
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,5 +32,9 @@ int main(int argc, char** argv)
     standardHandler = qInstallMessageHandler(quietOffscreenNotices);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    const QTemporaryDir settings;
+    if (!settings.isValid())
+        return 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     return RUN_ALL_TESTS();
 }

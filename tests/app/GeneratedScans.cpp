@@ -4,6 +4,10 @@
 #include "tools/notegen/FontCatalogue.h"
 #include "tools/notegen/NoteStudio.h"
 
+#include <map>
+#include <memory>
+#include <vector>
+
 namespace kvindo::app::test {
 
 std::filesystem::path writeText(const std::filesystem::path& folder, const std::string& name, const std::string& bytes)
@@ -25,12 +29,48 @@ notegen::NoteRecipe readableNoteRecipe()
     return recipe;
 }
 
+namespace {
+
+// The studio of one serial font, prepared once.
+const notegen::NoteStudio& studioFor(const std::filesystem::path& font)
+{
+    static std::map<std::filesystem::path, std::unique_ptr<notegen::NoteStudio>> studios;
+    std::unique_ptr<notegen::NoteStudio>& studio = studios[font];
+    if (!studio)
+        studio = std::make_unique<notegen::NoteStudio>(std::vector<std::filesystem::path>{font});
+    return *studio;
+}
+
+} // namespace
+
+notegen::NoteRecipe wholePageRecipe()
+{
+    notegen::NoteRecipe recipe = readableNoteRecipe();
+    recipe.dpi = 240;
+    recipe.tilt = -5.0;
+    recipe.canvas = notegen::Canvas::A4Landscape;
+    return recipe;
+}
+
+notegen::NoteRecipe unsureNoteRecipe()
+{
+    notegen::NoteRecipe recipe;
+    recipe.denomination = 50;
+    recipe.dpi = 240;
+    recipe.tilt = 6.0;
+    recipe.serial = "5564139";
+    recipe.font = notegen::resolveFont("C059-Bold");
+    recipe.series = studioFor(recipe.font).fonts().front()->seriesLetters().substr(0, 2);
+    recipe.seed = 7;
+    return recipe;
+}
+
 std::filesystem::path writeGeneratedScan(const std::filesystem::path& folder, notegen::NoteRecipe recipe)
 {
-    static const notegen::NoteStudio studio({notegen::defaultDigitFont()});
-    recipe.font = notegen::defaultDigitFont();
+    if (recipe.font.empty())
+        recipe.font = notegen::defaultDigitFont();
     const std::filesystem::path file = folder / notegen::formatNoteFileName(notegen::nameOf(recipe));
-    notegen::writeBmp(studio.render(recipe).image, file, recipe.dpi);
+    notegen::writeBmp(studioFor(recipe.font).render(recipe).image, file, recipe.dpi);
     return file;
 }
 

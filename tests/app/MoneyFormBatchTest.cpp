@@ -35,6 +35,9 @@ protected:
     MoneyFormBatchTest() : form(&progress, QStringLiteral("/opt/kvindo/kvindo-demo"))
     {
         form.setFailureReporter([this](const QString& message) { failures << message; });
+        // The faithful readings alone: the window as without the refined
+        // reading (MoneyFormRefinedTest has it on).
+        form.cbRefine->setChecked(false);
         form.show();
         good = writeGeneratedScan(folder.path(), test::readableNoteRecipe());
         writeText(folder.path(), "broken.bmp", "BM not a bitmap");

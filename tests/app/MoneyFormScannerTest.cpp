@@ -17,6 +17,7 @@
 #include "tests/support/PnmFile.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -68,6 +69,9 @@ protected:
     MoneyFormScannerTest() : form(&progress, ProgramPath)
     {
         form.setFailureReporter([this](const QString& message) { failures << message; });
+        // The faithful readings alone: the window as without the refined
+        // reading (MoneyFormRefinedTest has it on).
+        form.cbRefine->setChecked(false);
         form.show();
     }
 
@@ -78,8 +82,16 @@ protected:
     }
 
     // Runs the scanner command, answering its dialogs from the event loop
-    // they run, as a person clicking would.
+    // they run, as a person clicking would, and waits until the result of
+    // its analysis is shown.
     void runScannerCommand(const Answers& answers)
+    {
+        startScannerCommand(answers);
+        waitForTheAnalysis();
+    }
+
+    // The scanner command until it leaves the scan to its analysis.
+    void startScannerCommand(const Answers& answers)
     {
         QTimer clicker;
         clicker.setInterval(10);
@@ -87,6 +99,14 @@ protected:
         clicker.start();
         form.GradBtn1Click();
         commandEnded = Clock::now();
+    }
+
+    void waitForTheAnalysis()
+    {
+        if (!form.analysing())
+            return;
+        QSignalSpy finished(&form, &TMoneyForm::analysisFinished);
+        ASSERT_TRUE(finished.wait(60000));
     }
 
     void answer(const Answers& answers)
@@ -181,6 +201,24 @@ TEST_F(MoneyFormScannerTest, ScanOfANoteShowsTheGrayScanItsResultsAndTheStatusLi
     }
 }
 
+TEST_F(MoneyFormScannerTest, WithTheRefinedReadingTheScanShowsItsSerialAndFields)
+{
+    TempDir folder;
+    const Image expected = writeNoteForScanner(folder, true);
+    form.setSecondReader([] { return nullptr; });
+    form.cbRefine->setChecked(true);
+
+    runScannerCommand({});
+
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
+    EXPECT_TRUE(page().contains("Результат анализа изображения со сканера")) << page().toStdString();
+    EXPECT_TRUE(page().contains("Номер</td><td>5062397 (")) << page().toStdString();
+    // The gray scan unmarked, the refined reading's fields drawn over it.
+    EXPECT_TRUE(form.picture() == expected);
+    EXPECT_EQ(form.Image1->marks().size(), 2);
+    EXPECT_TRUE(status().startsWith("Изображение: ")) << status().toStdString();
+}
+
 TEST_F(MoneyFormScannerTest, EndingEarlyKeepsPictureAndPageAndResetsTheStatus)
 {
     TempDir folder;
@@ -233,12 +271,14 @@ TEST_F(MoneyFormScannerTest, ASecondClickOrACloseDeliveredDuringTheCommandWaitsF
     // Both reach the window when the command first repaints its status line.
     QMetaObject::invokeMethod(&form, &TMoneyForm::GradBtn1Click, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
-    runScannerCommand({});
+    startScannerCommand({});
+    // The close waits while the scan is analysed.
+    EXPECT_EQ(exit.count(), 0);
+    waitForTheAnalysis();
 
     EXPECT_EQ(sourceDialogs.size(), 1);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
     EXPECT_TRUE(page().contains("<td width=60>5062397</td>")) << page().toStdString();
-    EXPECT_EQ(exit.count(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !exit.isEmpty(); }));
 }
 

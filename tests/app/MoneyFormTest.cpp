@@ -1,5 +1,6 @@
 // The main window as a user meets it: its state at start, the file list,
 // the file command on generated scans, failures, help and About.
+#include "FormCommands.h"
 #include "GeneratedScans.h"
 
 #include "app/FolderFilePanel.h"
@@ -39,18 +40,13 @@ protected:
     MoneyFormTest() : form(&progress, ProgramPath)
     {
         form.setFailureReporter([this](const QString& message) { failures << message; });
+        // The faithful readings alone: the window as without the refined
+        // reading (MoneyFormRefinedTest has it on).
+        form.cbRefine->setChecked(false);
         form.show();
     }
 
-    // Shows the file in the list and waits until the list has selected it.
-    void select(const std::filesystem::path& file)
-    {
-        form.GroupBox1->showFile(QString::fromStdString(file.string()));
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const auto selected = form.GroupBox1->selectedFile();
-            return selected && selected->path == QString::fromStdString(file.string());
-        }));
-    }
+    void select(const std::filesystem::path& file) { test::selectFile(form, file); }
 
     QStringList listedNames(const QString& folder)
     {
@@ -113,7 +109,9 @@ TEST_F(MoneyFormTest, FileCommandShowsMarkedScanResultPageAndStatusLine)
     ASSERT_FALSE(preview.isNull());
 
     // Enter in the list runs the file command.
+    QSignalSpy finished(&form, &TMoneyForm::analysisFinished);
     QTest::keyClick(form.GroupBox1->ShellListView1, Qt::Key_Return);
+    ASSERT_TRUE(finished.wait(60000));
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
     const QString name = QString::fromStdString(file.filename().string());
@@ -136,7 +134,7 @@ TEST_F(MoneyFormTest, StatusLineGivesTheFilesOwnDepthAndABackSideReadsNothing)
     gray.storage = notegen::Storage::Gray8;
     gray.seed = 20240503;
     select(writeGeneratedScan(folder.path(), gray));
-    form.GradBtn2Click();
+    test::runFileCommand(form);
     EXPECT_TRUE(status().contains(QRegularExpression("^Изображение: \\d+x\\d+x8  \\|  "))) << status().toStdString();
 
     notegen::NoteRecipe back;
@@ -145,7 +143,7 @@ TEST_F(MoneyFormTest, StatusLineGivesTheFilesOwnDepthAndABackSideReadsNothing)
     back.tilt = 7.0;
     back.seed = 20240511;
     select(writeGeneratedScan(folder.path(), back));
-    form.GradBtn2Click();
+    test::runFileCommand(form);
     EXPECT_TRUE(status().contains(QRegularExpression("^Изображение: \\d+x\\d+x24  \\|  "))) << status().toStdString();
     EXPECT_TRUE(resultsPage().contains("Красная зона (1)</td><td width=60>#######</td>")) << resultsPage().toStdString();
     EXPECT_TRUE(resultsPage().contains("Синяя зона (2)</td><td>#######</td>"));
@@ -159,7 +157,7 @@ TEST_F(MoneyFormTest, AFileThatCannotBeReadIsReportedAndKeepsStatusAndPage)
     const auto bad = writeText(folder.path(), "broken.bmp", "BM this is not a bitmap");
     select(bad);
     const QString pageBefore = resultsPage();
-    form.GradBtn2Click();
+    test::runFileCommand(form);
 
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures.front().contains("broken.bmp")) << failures.front().toStdString();
@@ -176,10 +174,15 @@ TEST_F(MoneyFormTest, ACommandOrACloseDeliveredDuringTheFileCommandWaitsForItsEn
     TempDir folder;
     select(writeGeneratedScan(folder.path(), test::readableNoteRecipe()));
     QSignalSpy exit(&form, &TMoneyForm::exitRequested);
+    QSignalSpy finished(&form, &TMoneyForm::analysisFinished);
     // Both reach the window when the command first repaints its status line.
     QMetaObject::invokeMethod(&form, &TMoneyForm::GradBtn3Click, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
     form.GradBtn2Click();
+    // The close waits while the note is analysed.
+    EXPECT_EQ(exit.count(), 0);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_TRUE(finished.wait(60000));
 
     // The command read the note with the glyphs still there, and no run
     // started beside it.
@@ -188,7 +191,6 @@ TEST_F(MoneyFormTest, ACommandOrACloseDeliveredDuringTheFileCommandWaitsForItsEn
     EXPECT_FALSE(form.batchRunning());
     EXPECT_FALSE(progress.isVisible());
     // The close follows the command.
-    EXPECT_EQ(exit.count(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !exit.isEmpty(); }));
     EXPECT_FALSE(form.isVisible());
 }
@@ -198,6 +200,7 @@ TEST_F(MoneyFormTest, WithoutASelectionTheFileCommandDoesNothing)
     TempDir folder;
     form.GroupBox1->showFolder(qpath(folder.path()));
     form.GradBtn2Click();
+    EXPECT_FALSE(form.analysing());
     EXPECT_EQ(status(), "#####");
     EXPECT_TRUE(failures.isEmpty());
 }

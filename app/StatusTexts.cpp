@@ -65,8 +65,8 @@ std::optional<std::string> imageStatusLine(int height, int width, std::string_vi
 std::string foundAnewStatusLine(int height, int width, std::string_view depthText, std::string_view why,
                                 std::string_view elapsed)
 {
-    return imageSize(height, width, depthText) + "  |  Банкнота найдена заново (основной поиск: " + std::string(why)
-        + ")  |  Время обработки: " + std::string(elapsed);
+    return imageSize(height, width, depthText) + "  |  Банкнота найдена заново: " + std::string(why)
+        + "  |  Время обработки: " + std::string(elapsed);
 }
 
 } // namespace kvindo::app

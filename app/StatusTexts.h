@@ -39,7 +39,8 @@ inline constexpr std::string_view IdleStatus = "#####";
 
 // The line after an analysis whose faithful stages gave up on the scan
 // while the refined reading found the note anew: "Изображение: HxWxD  |
-// Банкнота найдена заново (основной поиск: why)  |  Время обработки: time".
+// Банкнота найдена заново: why the faithful stages gave up  |  Время
+// обработки: time".
 [[nodiscard]] std::string foundAnewStatusLine(int height, int width, std::string_view depthText,
                                               std::string_view why, std::string_view elapsed);
 

@@ -27,13 +27,14 @@ std::string refinedNumberHtml(std::string_view number)
 }
 
 // The serial with its confidence in whole per cent, never rounded up to a
-// certainty it does not have: "4725318 (99 %)"; "#######" without one.
+// certainty it does not have: "4725318 (99 %)", its spaces unbreakable so
+// that the narrow value column never splits it; "#######" without one.
 std::string serialWithConfidence(const RefinedReading& refined)
 {
     if (refined.serial.empty())
         return std::string(shownSerial(refined));
     const int percent = static_cast<int>(std::clamp(refined.serialConfidence, 0.0, 1.0) * 100.0);
-    return refinedNumberHtml(refined.serial) + " (" + std::to_string(percent) + " %)";
+    return refinedNumberHtml(refined.serial) + "&nbsp;(" + std::to_string(percent) + "&nbsp;%)";
 }
 
 std::string resultPage(std::string_view programPath, std::string_view caption, const AnalisysResult& faithful,

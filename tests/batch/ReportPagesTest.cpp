@@ -133,11 +133,11 @@ TEST(ReportPages, TheRefinedResultPageShowsTheRefinedZonesAndTheSerial)
     EXPECT_EQ(resultPageForFile("/opt/kvindo/kvindo-demo", "a.bmp", faithful, &refined),
               Head + "<p align=center><b>Результат анализа файла a.bmp</b></p><table align=center>"
                   + threeRows.substr(0, threeRows.size() - tableEnd.size())
-                  + "<tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td>47253" + red + "8 (0 %)</td></tr>"
+                  + "<tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td>47253" + red + "8&nbsp;(0&nbsp;%)</td></tr>"
                   + tableEnd);
     // Confidence in whole per cent, never rounded up; no front, no serial.
     const RefinedReading sure = refinedFront("4725318", "4725318", "4725318", 0.9996);
-    EXPECT_TRUE(resultPageForScanner("/p", faithful, &sure).ends_with("Номер</td><td>4725318 (99 %)</td></tr></table>"));
+    EXPECT_TRUE(resultPageForScanner("/p", faithful, &sure).ends_with("Номер</td><td>4725318&nbsp;(99&nbsp;%)</td></tr></table>"));
     const RefinedReading none;
     const std::string back = resultPageForScanner("/p", {"#######", "#######", -1, 0, 300}, &none);
     EXPECT_TRUE(back.ends_with("<td>-1</td></tr><tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td>#######"

@@ -27,14 +27,13 @@ std::string refinedNumberHtml(std::string_view number)
 }
 
 // The serial with its confidence in whole per cent, never rounded up to a
-// certainty it does not have: "4725318 (99 %)", its spaces unbreakable so
-// that the narrow value column never splits it; "#######" without one.
+// certainty it does not have: "4725318 (99 %)"; "#######" without one.
 std::string serialWithConfidence(const RefinedReading& refined)
 {
     if (refined.serial.empty())
         return std::string(shownSerial(refined));
     const int percent = static_cast<int>(std::clamp(refined.serialConfidence, 0.0, 1.0) * 100.0);
-    return refinedNumberHtml(refined.serial) + "&nbsp;(" + std::to_string(percent) + "&nbsp;%)";
+    return refinedNumberHtml(refined.serial) + " (" + std::to_string(percent) + " %)";
 }
 
 std::string resultPage(std::string_view programPath, std::string_view caption, const AnalisysResult& faithful,
@@ -47,7 +46,10 @@ std::string resultPage(std::string_view programPath, std::string_view caption, c
     page += "<p align=center><b>";
     page += caption;
     page += "</b></p><table align=center>";
-    page += "<tr align=center><td width=130 bgcolor=FFC4C4>&nbsp;Красная зона (1)</td><td width=60>";
+    // The value column holds seven digits; with the serial's row it also
+    // holds the confidence beside them, which would wrap in the narrow one.
+    page += "<tr align=center><td width=130 bgcolor=FFC4C4>&nbsp;Красная зона (1)</td>";
+    page += refined ? "<td width=110>" : "<td width=60>";
     page += number(result.Zone1Number);
     page += "</td></tr>";
     page += "<tr align=center><td bgcolor=AAD2FF>&nbsp;Синяя зона (2)</td><td>";

@@ -3,6 +3,7 @@
 #include "engine/ReferenceGlyphs.h"
 
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 namespace kvindo {
@@ -27,6 +28,37 @@ Image BuiltinEtalonSheet()
 void LoadReferenceGlyphs()
 {
     LoadReferenceGlyphs(BuiltinEtalonSheet());
+}
+
+namespace {
+
+struct GuardCount {
+    std::mutex mutex;
+    int held = 0;
+};
+
+GuardCount& guardCount()
+{
+    static GuardCount count;
+    return count;
+}
+
+} // namespace
+
+ReferenceGlyphsLoaded::ReferenceGlyphsLoaded()
+{
+    GuardCount& count = guardCount();
+    const std::lock_guard lock(count.mutex);
+    if (count.held++ == 0)
+        LoadReferenceGlyphs();
+}
+
+ReferenceGlyphsLoaded::~ReferenceGlyphsLoaded()
+{
+    GuardCount& count = guardCount();
+    const std::lock_guard lock(count.mutex);
+    if (--count.held == 0)
+        FreeReferenceGlyphs();
 }
 
 } // namespace kvindo

@@ -12,13 +12,14 @@ namespace kvindo {
 // Makes the built-in sheet the engine-wide reference glyphs.
 void LoadReferenceGlyphs();
 
-// The built-in glyphs for a program's working life: loaded when the guard is
-// made, released with FreeReferenceGlyphs when it goes. The command-line run
-// and the desktop program's main window each hold one.
+// The built-in glyphs for a program's working life: loaded when the first
+// guard is made, released with FreeReferenceGlyphs when the last one goes,
+// so that a guard going never takes the glyphs from another still held. The
+// command-line run and the desktop program's main window each hold one.
 class ReferenceGlyphsLoaded {
 public:
-    ReferenceGlyphsLoaded() { LoadReferenceGlyphs(); }
-    ~ReferenceGlyphsLoaded() { FreeReferenceGlyphs(); }
+    ReferenceGlyphsLoaded();
+    ~ReferenceGlyphsLoaded();
     ReferenceGlyphsLoaded(const ReferenceGlyphsLoaded&) = delete;
     ReferenceGlyphsLoaded& operator=(const ReferenceGlyphsLoaded&) = delete;
 };

@@ -128,6 +128,21 @@ TEST(ReferenceGlyphs, LoadedGlyphsOutliveAFreeWhileHeld)
     EXPECT_EQ(MatchDigit(*held, cell), (DigitMatch{5, 1.0}));
 }
 
+TEST(ReferenceGlyphs, TheBuiltinGlyphsStayWhileAnyGuardHoldsThem)
+{
+    FreeReferenceGlyphs();
+    {
+        const ReferenceGlyphsLoaded window;
+        {
+            // A second holder (a second window, say) comes and goes.
+            const ReferenceGlyphsLoaded other;
+            EXPECT_NE(currentReferenceGlyphs(), nullptr);
+        }
+        EXPECT_NE(currentReferenceGlyphs(), nullptr);
+    }
+    EXPECT_EQ(currentReferenceGlyphs(), nullptr);
+}
+
 TEST(MatchDigit, EachGlyphScaledToTheCellScoresOneOnItsOwnDigit)
 {
     const ReferenceGlyphs& glyphs = testGlyphs();

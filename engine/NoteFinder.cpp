@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 
 namespace kvindo {
 
@@ -31,6 +32,10 @@ constexpr int ColouredStep = 6;
 // less green, green less blue) stay within this of those along the scan's
 // border, however dark a shadow makes it, where a note's paper is tinted.
 constexpr int HueTolerance = 7;
+
+// The print of a note comes within about this many pixels of its edges at
+// the resolutions of a scan (2 to 4 mm).
+constexpr int PrintMarginPx = 24;
 
 // A region is a note when it fills this share of its rectangle ...
 constexpr double LeastFill = 0.8;
@@ -187,6 +192,51 @@ std::vector<std::uint8_t> growBacking(const Blocks& b)
     return backing;
 }
 
+// The mask with every set block grown into a square of the given radius.
+std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int width, int height, int radius)
+{
+    // Along the rows, then along the columns: a square in two passes.
+    std::vector<std::uint8_t> rows(mask.size(), 0);
+    for (int y = 0; y < height; ++y) {
+        int last = -radius - 1; // the last set block seen to the left
+        for (int x = 0; x < width + radius; ++x) {
+            if (x < width && mask[static_cast<std::size_t>(y * width + x)] != 0)
+                last = x;
+            const int target = x - radius;
+            if (target >= 0 && target < width && x - last <= 2 * radius)
+                rows[static_cast<std::size_t>(y * width + target)] = 1;
+        }
+    }
+    std::vector<std::uint8_t> grown(mask.size(), 0);
+    for (int x = 0; x < width; ++x) {
+        int last = -radius - 1;
+        for (int y = 0; y < height + radius; ++y) {
+            if (y < height && rows[static_cast<std::size_t>(y * width + x)] != 0)
+                last = y;
+            const int target = y - radius;
+            if (target >= 0 && target < height && y - last <= 2 * radius)
+                grown[static_cast<std::size_t>(target * width + x)] = 1;
+        }
+    }
+    return grown;
+}
+
+// The blocks of a region with every row filled in from its leftmost block to
+// its rightmost.
+double rowSpanBlocks(const std::vector<int>& region, int width)
+{
+    std::map<int, std::pair<int, int>> rows;
+    for (const int p : region) {
+        const auto [it, added] = rows.try_emplace(p / width, p % width, p % width);
+        it->second.first = std::min(it->second.first, p % width);
+        it->second.second = std::max(it->second.second, p % width);
+    }
+    double blocks = 0;
+    for (const auto& [row, span] : rows)
+        blocks += span.second - span.first + 1;
+    return blocks;
+}
+
 double area(const std::array<Vec2, 4>& r)
 {
     return std::hypot(r[1].x - r[0].x, r[1].y - r[0].y) * std::hypot(r[2].x - r[1].x, r[2].y - r[1].y);
@@ -204,7 +254,9 @@ std::optional<NoteFrame> noteOfRegion(const Blocks& b, const std::vector<int>& r
     if (hull.size() < 3)
         return std::nullopt;
     const std::array<Vec2, 4> rectangle = minimumAreaRectangle(hull);
-    if (static_cast<double>(region.size()) * blockArea < LeastFill * area(rectangle))
+    // Filled in along its rows, so that unprinted paper inside a note found
+    // by its print counts as the note's.
+    if (rowSpanBlocks(region, b.width) * blockArea < LeastFill * area(rectangle))
         return std::nullopt;
     const std::optional<NoteFrame> frame = noteFrameOfRectangle(rectangle, AspectTolerance);
     if (!frame)
@@ -229,6 +281,16 @@ std::vector<NoteFrame> findNotes(const Image& source)
     for (const std::vector<int>& region : connectedRegions(offTheBacking, blocks.width, blocks.height))
         if (const std::optional<NoteFrame> note = noteOfRegion(blocks, region))
             notes.push_back(*note);
+    // Where a note's light paper is as white as the lid (an over-exposed
+    // scan), only its print stands apart, in pieces: grown by the margin
+    // that print leaves along a note's edges, the pieces join into the note.
+    if (notes.empty()) {
+        const int radius = std::max(1, PrintMarginPx / blocks.factor);
+        const std::vector<std::uint8_t> grown = dilated(offTheBacking, blocks.width, blocks.height, radius);
+        for (const std::vector<int>& region : connectedRegions(grown, blocks.width, blocks.height))
+            if (const std::optional<NoteFrame> note = noteOfRegion(blocks, region))
+                notes.push_back(*note);
+    }
     // Reading order: by the centres' height, then each row (notes whose
     // centres lie within half a note's breadth of the row's first) from left
     // to right.

@@ -14,8 +14,10 @@ namespace kvindo {
 // backing is grown from the scan's border through flat blocks of a reduced
 // copy, each close in colour to its neighbour; what it cannot reach falls
 // into regions, and each region whose rectangle of least area has the
-// note's proportions, fills it, and has a note's size at 120 to 360 dpi is a
-// note. A blank card passes as well: which way up it lies and whether it is
+// note's proportions, fills it (along its rows), and has a note's size at 120
+// to 360 dpi is a note. Where none is, as on an over-exposed scan whose light
+// paper is as white as the lid, the pieces of print are grown by the margin
+// a note's print leaves along its edges until they join into notes. A blank card passes as well: which way up it lies and whether it is
 // a note at all is left to its mark. The notes come in reading order: top to
 // bottom, then left to right.
 [[nodiscard]] std::vector<NoteFrame> findNotes(const Image& source);

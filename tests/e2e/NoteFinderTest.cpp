@@ -5,10 +5,13 @@
 #include "engine/NoteFinder.h"
 #include "engine/RefinedReading.h"
 #include "tools/notegen/FontCatalogue.h"
+#include "tools/notegen/NoteGenerator.h"
+#include "tools/notegen/NotePlan.h"
 #include "tools/notegen/NoteStudio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,6 +74,38 @@ TEST(NoteFinder, FindsTheNoteOnEveryBackingAndTheRefinedReadingReadsIt)
         EXPECT_EQ(refined.serial, b.plan.serial);
         EXPECT_EQ(refined.denomination, b.plan.denomination);
     }
+}
+
+// Over-exposed, the light paper is as white as the lid and no edge shows:
+// the note is found by its print. Scans of a generated set where it is so.
+TEST(NoteFinder, AnOverExposedNoteOnAWhiteLidIsFoundByItsPrint)
+{
+    const ReferenceGlyphsLoaded glyphs;
+    notegen::GeneratorOptions options;
+    options.outDir = "unused"; // planned, never written
+    options.count = 60;
+    options.seed = 77;
+    options.backgrounds = {Background::White, Background::Gray, Background::Black};
+    options.canvases = {Canvas::Note, Canvas::A4Portrait, Canvas::A4Landscape};
+    for (const char* font : {"FreeSerifBold", "C059-Bold", "P052-Bold"})
+        options.fonts.push_back(notegen::resolveFont(font));
+    const notegen::NoteStudio set(notegen::serialFontsOf(options));
+    const std::vector<notegen::NoteRecipe> recipes = notegen::planNotes(options, notegen::fontChoicesOf(set));
+    int tried = 0;
+    for (const notegen::NoteRecipe& recipe : recipes) {
+        const std::string name = notegen::formatNoteFileName(notegen::nameOf(recipe));
+        if (name != "Note-207-1-0-0100-РЯ8927790.bmp" && name != "Note-300-1-0-0050-ЯК7063842.bmp")
+            continue;
+        SCOPED_TRACE(name);
+        ++tried;
+        Image scan = set.render(recipe).image;
+        EXPECT_EQ(findNotes(scan).size(), 1u);
+        AnalisysResult faithful{};
+        RefinedReading refined;
+        AnalyzeNoteRefined(scan, false, nullptr, faithful, refined);
+        EXPECT_EQ(refined.serial, recipe.serial);
+    }
+    EXPECT_EQ(tried, 2);
 }
 
 TEST(NoteFinder, AnEmptyPageHoldsNoNote)

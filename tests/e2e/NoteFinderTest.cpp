@@ -108,8 +108,9 @@ TEST(NoteFinder, AnOverExposedNoteOnAWhiteLidIsFoundByItsPrint)
     EXPECT_EQ(tried, 2);
 }
 
-TEST(NoteFinder, AnEmptyPageHoldsNoNote)
+TEST(NoteFinder, AnEmptyPageHoldsNoNoteAndABlankCardReadsAsNone)
 {
+    const ReferenceGlyphsLoaded glyphs;
     for (const Background background : {Background::White, Background::Gray, Background::Black}) {
         SCOPED_TRACE(notegen::backgroundName(background));
         test::PlannedScan plan = backedNotes[1].plan;
@@ -125,6 +126,22 @@ TEST(NoteFinder, AnEmptyPageHoldsNoNote)
                 if (std::abs(x - page.width() / 2) < page.width() * 0.45 && std::abs(y - page.height() / 2) < page.height() * 0.3)
                     page.setPixel(x, y, ground);
         EXPECT_TRUE(findNotes(page).empty());
+
+        // A blank card of a note's size and tint where the note was: it has
+        // the shape of a note, but with no mark it is none, and nothing is
+        // read.
+        const int cardWidth = static_cast<int>(150 / 25.4 * plan.dpi);
+        const int cardHeight = static_cast<int>(65 / 25.4 * plan.dpi);
+        const int left = (page.width() - cardWidth) / 2;
+        const int top = (page.height() - cardHeight) / 2;
+        for (int y = top; y < top + cardHeight; ++y)
+            for (int x = left; x < left + cardWidth; ++x)
+                page.setPixel(x, y, makeColour(226 + (x * 7 + y * 13) % 9, 214 + (x * 5 + y * 3) % 11, 188));
+        AnalisysResult faithful{};
+        RefinedReading refined;
+        AnalyzeNoteRefined(page, false, nullptr, faithful, refined);
+        EXPECT_FALSE(refined.front);
+        EXPECT_EQ(refined.serial, "");
     }
 }
 

@@ -27,7 +27,8 @@ constexpr const char* Usage =
     "usage: kvindo-accuracy [--folder DIR] [--failures] [--dump DIR] [--workers N]\n"
     "                       [--count N] [--seed S] [--dpi MIN-MAX] [--max-tilt DEG]\n"
     "                       [--back-share F] [--depths 8,24,32] [--font FILE|NAME|all]\n"
-    "                       [--canvas note|a4-portrait|a4-landscape] [--faces FILE|NAME,...]\n"
+    "                       [--canvas note|a4-portrait|a4-landscape] [--background black|gray|white]\n"
+    "                       [--faces FILE|NAME,...]\n"
     "Generates scans as kvindo-notegen does with the same options (default: 300 scans,\n"
     "seed 1, 150-300 dpi, tilt up to 30 degrees, a tenth backs, depths 8, 24 and 32,\n"
     "the note canvas), or reads DIR with its manifest.csv, analyses each with display\n"
@@ -35,7 +36,7 @@ constexpr const char* Usage =
     "run does and prints the rates as Markdown; then reads each the refined way, with\n"
     "the matcher alone and with the second reader (Tesseract, where built and its data\n"
     "installed), and prints those rates and the added cost beside the faithful ones,\n"
-    "by face, resolution, tilt, face value and canvas. --faces generates the set once\n"
+    "by face, resolution, tilt, face value, canvas and backing. --faces generates the set once\n"
     "per face given (repeated or a comma list), the same notes in each, for a table\n"
     "over faces. --failures also lists every failed scan with the stage it is put\n"
     "down to; --dump writes the mark regions and zones of every failed scan into DIR\n"
@@ -120,6 +121,9 @@ void printSet(std::ostream& out, const Command& command)
     out << ", canvas";
     for (std::size_t i = 0; i < g.canvases.size(); ++i)
         out << (i ? "," : " ") << kvindo::notegen::canvasName(g.canvases[i]);
+    out << ", backing";
+    for (std::size_t i = 0; i < g.backgrounds.size(); ++i)
+        out << (i ? "," : " ") << kvindo::notegen::backgroundName(g.backgrounds[i]);
     if (!command.faces.empty()) {
         out << ", once per face:";
         for (const auto& face : command.faces)

@@ -269,6 +269,9 @@ void printRefinedRates(std::ostream& out, const std::vector<NoteOutcome>& outcom
     printGrouped<notegen::Canvas>(
         out, "canvas", outcomes, columns, [](const NoteOutcome& o) { return o.row.canvas; },
         [](const notegen::Canvas& canvas) { return std::string(notegen::canvasName(canvas)); });
+    printGrouped<notegen::Background>(
+        out, "backing", outcomes, columns, [](const NoteOutcome& o) { return o.row.background; },
+        [](const notegen::Background& background) { return std::string(notegen::backgroundName(background)); });
 
     printFailureClasses(out, outcomes, withOpinion);
     printNotes(out, outcomes);

@@ -169,6 +169,9 @@ void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts,
         addLine("not scored:", counts.notScored);
         text += "  (names outside Note-dpi-s-o-vvvv-SSnnnnnnn)\n";
     }
+    // A renaming run scores nothing: no right readings to count.
+    if (renames)
+        right.clear();
     for (const auto& [label, count] : right) {
         addLine(label, count);
         if (counts.scored() > 0)

@@ -45,9 +45,10 @@ public:
     void writeFile(std::ostream& out, const BatchFileResult& file) const;
 
     // A blank line, then "totals" and one indented line per count: the
-    // files, those not scored (when there are any), the right ones (the
-    // refined serials first) also as a share of the files scored; renames: what became of the names, in
-    // renaming mode.
+    // files, those not scored (when there are any), and the right ones (the
+    // refined serials first) also as a share of the files scored; in
+    // renaming mode, which scores nothing, what became of the names
+    // (renames) in place of the right ones.
     void writeTotals(std::ostream& out, const BatchCounts& counts, const std::optional<RenameCounts>& renames) const;
 
 private:

@@ -144,11 +144,7 @@ TEST_F(BatchFolder, RenamingNamesEachNewFileAndLeavesTheFailedOne)
               "\n"
               "totals\n"
               "  files:                    3\n"
-              "  right in zone 1 and/or 2: 0  (0.0 %)\n"
-              "  right in zone 1:          0  (0.0 %)\n"
-              "  right in zone 2:          0  (0.0 %)\n"
-              "  right face value:         0  (0.0 %)\n"
-              "  renamed:                  2\n");
+              "  renamed:                  2\n"); // nothing is scored while renaming
     for (const std::string& name : {Corrupt, base + ".bmp", base + "_0.bmp"})
         EXPECT_TRUE(fs::is_regular_file(m_folder / name)) << name;
     EXPECT_FALSE(fs::exists(m_folder / Back));

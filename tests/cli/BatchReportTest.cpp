@@ -97,12 +97,13 @@ TEST(BatchReport, KeptNamesAndUnscoredFilesSaySo)
     std::ostringstream renameTotals;
     renaming.writeTotals(renameTotals, BatchCounts{.files = 3}, renames);
     writeJsonBatchTotals(renameTotals, BatchCounts{.files = 3}, renames);
-    EXPECT_TRUE(renameTotals.str().ends_with("  renamed:                  0\n"
-                                             "  already named:            1\n"
-                                             "  kept, digit not read:     2\n"
-                                             "{\"totals\":{\"files\":3,\"zone1_or_2\":0,\"zone1\":0,\"zone2\":0,"
-                                             "\"denomination\":0,\"renamed\":0,\"already_named\":1,\"unread_digit\":2}}\n"))
-        << renameTotals.str();
+    EXPECT_EQ(renameTotals.str(), "\ntotals\n"
+                                  "  files:                    3\n"
+                                  "  renamed:                  0\n"
+                                  "  already named:            1\n"
+                                  "  kept, digit not read:     2\n"
+                                  "{\"totals\":{\"files\":3,\"zone1_or_2\":0,\"zone1\":0,\"zone2\":0,"
+                                  "\"denomination\":0,\"renamed\":0,\"already_named\":1,\"unread_digit\":2}}\n");
 
     BatchFileResult unscored = readFile("scan 7.bmp", {});
     unscored.notScored = true;

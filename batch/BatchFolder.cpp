@@ -8,20 +8,6 @@
 namespace kvindo {
 namespace {
 
-// The name's extension after its last ".", in small ASCII letters; empty
-// when there is none.
-std::string extensionOf(const std::string& name)
-{
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return {};
-    std::string extension = name.substr(dot + 1);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return extension;
-}
-
 // The extensions of the image files the loader reads besides BMP.
 bool isOtherImageExtension(std::string_view extension)
 {
@@ -92,7 +78,7 @@ BatchListing listBatchFolder(const std::filesystem::path& folder, BatchFiles fil
         std::string name = it->path().filename().string();
         if (name.empty() || name.front() == '.')
             continue;
-        const std::string extension = extensionOf(name);
+        const std::string extension = smallExtension(name);
         const bool bmp = extension == "bmp";
         const bool otherImage = isOtherImageExtension(extension);
         if (!bmp && !otherImage)
@@ -120,6 +106,18 @@ BatchListing listBatchFolder(const std::filesystem::path& folder, BatchFiles fil
     for (Entry& entry : entries)
         listing.names.push_back(std::move(entry.name));
     return listing;
+}
+
+std::string smallExtension(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
 }
 
 std::vector<std::string> listBatchFiles(const std::filesystem::path& folder)

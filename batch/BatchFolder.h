@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvindo {
@@ -24,6 +25,10 @@ struct BatchListing {
     // extension) when only ".bmp" files are taken.
     int otherImages = 0;
 };
+
+// A file name's extension after its last ".", ASCII letters made small
+// ("BMP" gives "bmp"); empty when there is none.
+[[nodiscard]] std::string smallExtension(std::string_view name);
 
 // Lists the folder for a batch run. Extensions are compared without regard
 // to letter case. Throws std::filesystem::filesystem_error naming the folder

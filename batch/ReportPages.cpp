@@ -26,6 +26,12 @@ std::string refinedNumberHtml(std::string_view number)
     return html;
 }
 
+// A zone's reading in a page: a refined one with its unsure digits in red.
+std::string numberHtml(std::string_view number, bool refined)
+{
+    return refined ? refinedNumberHtml(number) : htmlEscaped(number);
+}
+
 // The serial with its confidence in whole per cent, never rounded up to a
 // certainty it does not have: "4725318 (99 %)"; "#######" without one.
 std::string serialWithConfidence(const RefinedReading& refined)
@@ -40,7 +46,6 @@ std::string resultPage(std::string_view programPath, std::string_view caption, c
                        const RefinedReading* refined)
 {
     const AnalisysResult result = refined ? refinedView(faithful, *refined) : faithful;
-    const auto number = [&](const std::string& zone) { return refined ? refinedNumberHtml(zone) : htmlEscaped(zone); };
     std::string page = pageBackground(programPath);
     page += CharsetMeta;
     page += "<p align=center><b>";
@@ -50,10 +55,10 @@ std::string resultPage(std::string_view programPath, std::string_view caption, c
     // holds the confidence beside them, which would wrap in the narrow one.
     page += "<tr align=center><td width=130 bgcolor=FFC4C4>&nbsp;Красная зона (1)</td>";
     page += refined ? "<td width=110>" : "<td width=60>";
-    page += number(result.Zone1Number);
+    page += numberHtml(result.Zone1Number, refined != nullptr);
     page += "</td></tr>";
     page += "<tr align=center><td bgcolor=AAD2FF>&nbsp;Синяя зона (2)</td><td>";
-    page += number(result.Zone2Number);
+    page += numberHtml(result.Zone2Number, refined != nullptr);
     page += "</td></tr>";
     page += "<tr align=center><td bgcolor=C0FFC0>&nbsp;Достоинство</td><td>";
     page += std::to_string(result.Denomination);
@@ -175,12 +180,11 @@ std::string reportRows(const BatchFileResult& file, PageReadings readings)
 {
     const bool refined = readings == PageReadings::Refined && file.refined.has_value();
     const AnalisysResult shown = refined ? refinedView(file.result, *file.refined) : file.result;
-    const auto number = [&](const std::string& zone) { return refined ? refinedNumberHtml(zone) : htmlEscaped(zone); };
     std::string rows = "<tr bgcolor=\"E0E0EC\"><td align=center width=100>Имя файла</td><td align=center>";
     rows += htmlEscaped(file.name);
     rows += "</td><td></td> </tr>";
-    rows += readingRow("Зона1", number(shown.Zone1Number), file.marks.zone1);
-    rows += readingRow("Зона2", number(shown.Zone2Number), file.marks.zone2);
+    rows += readingRow("Зона1", numberHtml(shown.Zone1Number, refined), file.marks.zone1);
+    rows += readingRow("Зона2", numberHtml(shown.Zone2Number, refined), file.marks.zone2);
     rows += readingRow("Достоинство", std::to_string(shown.Denomination), file.marks.denomination);
     if (refined)
         rows += readingRow("Номер", refinedNumberHtml(shownSerial(*file.refined)), file.marks.serial);

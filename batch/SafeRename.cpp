@@ -1,5 +1,7 @@
 #include "batch/SafeRename.h"
 
+#include "batch/BatchFolder.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -61,12 +63,7 @@ std::string renamedExtension(std::string_view oldName)
     const std::size_t dot = oldName.rfind('.');
     if (dot == std::string_view::npos)
         return {};
-    std::string extension(oldName.substr(dot));
-    std::string small = extension;
-    for (char& c : small)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return small == ".bmp" ? small : extension;
+    return smallExtension(oldName) == "bmp" ? ".bmp" : std::string(oldName.substr(dot));
 }
 
 std::string newBaseName(const AnalisysResult& result)

@@ -1,13 +1,13 @@
 #include "engine/NoteFinder.h"
 
 #include "engine/RectangleFit.h"
+#include "engine/ScanBlocks.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 
 namespace kvindo {
 
@@ -46,80 +46,26 @@ constexpr double LeastDpi = 120;
 constexpr double MostDpi = 360;
 constexpr double MmPerInch = 25.4;
 
-struct Block {
-    std::array<int, 3> mean{};
-    double variance = 0;
-};
-
-struct Blocks {
-    int width = 0;
-    int height = 0;
-    int factor = 1;
-    std::vector<Block> blocks;
-};
-
-Blocks measureBlocks(const Image& source)
-{
-    Blocks b;
-    b.factor = std::max(1, (std::max(source.width(), source.height()) + ReducedSide - 1) / ReducedSide);
-    b.width = source.width() / b.factor;
-    b.height = source.height() / b.factor;
-    b.blocks.resize(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
-    const int step = b.factor >= 4 ? 2 : 1;
-    for (int by = 0; by < b.height; ++by)
-        for (int bx = 0; bx < b.width; ++bx) {
-            std::array<long, 3> sum{};
-            long graySum = 0;
-            long graySquares = 0;
-            long count = 0;
-            for (int y = by * b.factor; y < (by + 1) * b.factor; y += step)
-                for (int x = bx * b.factor; x < (bx + 1) * b.factor; x += step) {
-                    const Colour c = source.pixelInside(x, y);
-                    sum[0] += redOf(c);
-                    sum[1] += greenOf(c);
-                    sum[2] += blueOf(c);
-                    const long gray = GrayLevel(c);
-                    graySum += gray;
-                    graySquares += gray * gray;
-                    ++count;
-                }
-            Block& block = b.blocks[static_cast<std::size_t>(by) * static_cast<std::size_t>(b.width) + bx];
-            for (std::size_t c = 0; c < 3; ++c)
-                block.mean[c] = static_cast<int>(sum[c] / count);
-            const double mean = static_cast<double>(graySum) / count;
-            block.variance = static_cast<double>(graySquares) / count - mean * mean;
-        }
-    return b;
-}
-
 // The hue of a colour, as the differences between its channels.
 struct Hue {
     int redGreen = 0;
     int greenBlue = 0;
 };
 
-Hue hueOf(const Block& block) { return {block.mean[0] - block.mean[1], block.mean[1] - block.mean[2]}; }
+Hue hueOf(const ScanBlock& block) { return {block.mean[0] - block.mean[1], block.mean[1] - block.mean[2]}; }
 
 // The backing's hue: the median of the flat blocks' along the border.
-Hue backingHue(const Blocks& b)
+Hue backingHue(const ScanBlocks& b)
 {
     std::vector<int> redGreen;
     std::vector<int> greenBlue;
-    const auto take = [&](int x, int y) {
-        const Block& block = b.blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + x];
+    forEachBorderBlock(b, [&](int x, int y) {
+        const ScanBlock& block = b.at(x, y);
         if (block.variance < FlatVariance) {
             redGreen.push_back(hueOf(block).redGreen);
             greenBlue.push_back(hueOf(block).greenBlue);
         }
-    };
-    for (int x = 0; x < b.width; ++x) {
-        take(x, 0);
-        take(x, b.height - 1);
-    }
-    for (int y = 0; y < b.height; ++y) {
-        take(0, y);
-        take(b.width - 1, y);
-    }
+    });
     if (redGreen.empty())
         return {};
     const auto median = [](std::vector<int>& v) {
@@ -130,7 +76,7 @@ Hue backingHue(const Blocks& b)
 }
 
 // Whether the backing goes on from one block to its neighbour.
-bool backingContinues(const Block& from, const Block& to, Hue backing)
+bool backingContinues(const ScanBlock& from, const ScanBlock& to, Hue backing)
 {
     if (to.variance >= FlatVariance)
         return false;
@@ -151,32 +97,24 @@ bool backingContinues(const Block& from, const Block& to, Hue backing)
 }
 
 // 1 for the blocks the backing reaches from the scan's border.
-std::vector<std::uint8_t> growBacking(const Blocks& b)
+std::vector<std::uint8_t> growBacking(const ScanBlocks& b)
 {
     const Hue hue = backingHue(b);
     std::vector<std::uint8_t> backing(b.blocks.size(), 0);
     std::vector<int> stack;
-    const auto seed = [&](int x, int y) {
+    forEachBorderBlock(b, [&](int x, int y) {
         const int p = y * b.width + x;
-        if (backing[static_cast<std::size_t>(p)] == 0 && b.blocks[static_cast<std::size_t>(p)].variance < FlatVariance) {
+        if (backing[static_cast<std::size_t>(p)] == 0 && b.at(x, y).variance < FlatVariance) {
             backing[static_cast<std::size_t>(p)] = 1;
             stack.push_back(p);
         }
-    };
-    for (int x = 0; x < b.width; ++x) {
-        seed(x, 0);
-        seed(x, b.height - 1);
-    }
-    for (int y = 0; y < b.height; ++y) {
-        seed(0, y);
-        seed(b.width - 1, y);
-    }
+    });
     while (!stack.empty()) {
         const int p = stack.back();
         stack.pop_back();
         const int x = p % b.width;
         const int y = p / b.width;
-        const Block& from = b.blocks[static_cast<std::size_t>(p)];
+        const ScanBlock& from = b.blocks[static_cast<std::size_t>(p)];
         for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
             const int nx = x + dx;
             const int ny = y + dy;
@@ -192,49 +130,33 @@ std::vector<std::uint8_t> growBacking(const Blocks& b)
     return backing;
 }
 
-// The mask with every set block grown into a square of the given radius.
-std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int width, int height, int radius)
+// Grows every set element of `count` lines of `length` elements (element k
+// of line l at l * lineStride + k * step) along its line by the radius.
+void dilateLines(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int count, int length,
+                 int lineStride, int step, int radius)
 {
-    // Along the rows, then along the columns: a square in two passes.
-    std::vector<std::uint8_t> rows(mask.size(), 0);
-    for (int y = 0; y < height; ++y) {
-        int last = -radius - 1; // the last set block seen to the left
-        for (int x = 0; x < width + radius; ++x) {
-            if (x < width && mask[static_cast<std::size_t>(y * width + x)] != 0)
-                last = x;
-            const int target = x - radius;
-            if (target >= 0 && target < width && x - last <= 2 * radius)
-                rows[static_cast<std::size_t>(y * width + target)] = 1;
+    for (int line = 0; line < count; ++line) {
+        const auto at = [&](int k) { return static_cast<std::size_t>(line * lineStride + k * step); };
+        int last = -radius - 1; // the last set element seen before
+        for (int k = 0; k < length + radius; ++k) {
+            if (k < length && in[at(k)] != 0)
+                last = k;
+            const int target = k - radius;
+            if (target >= 0 && target < length && k - last <= 2 * radius)
+                out[at(target)] = 1;
         }
     }
-    std::vector<std::uint8_t> grown(mask.size(), 0);
-    for (int x = 0; x < width; ++x) {
-        int last = -radius - 1;
-        for (int y = 0; y < height + radius; ++y) {
-            if (y < height && rows[static_cast<std::size_t>(y * width + x)] != 0)
-                last = y;
-            const int target = y - radius;
-            if (target >= 0 && target < height && y - last <= 2 * radius)
-                grown[static_cast<std::size_t>(target * width + x)] = 1;
-        }
-    }
-    return grown;
 }
 
-// The blocks of a region with every row filled in from its leftmost block to
-// its rightmost.
-double rowSpanBlocks(const std::vector<int>& region, int width)
+// The mask with every set block grown into a square of the given radius:
+// along the rows, then along the columns.
+std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int width, int height, int radius)
 {
-    std::map<int, std::pair<int, int>> rows;
-    for (const int p : region) {
-        const auto [it, added] = rows.try_emplace(p / width, p % width, p % width);
-        it->second.first = std::min(it->second.first, p % width);
-        it->second.second = std::max(it->second.second, p % width);
-    }
-    double blocks = 0;
-    for (const auto& [row, span] : rows)
-        blocks += span.second - span.first + 1;
-    return blocks;
+    std::vector<std::uint8_t> rows(mask.size(), 0);
+    dilateLines(mask, rows, height, width, width, 1, radius);
+    std::vector<std::uint8_t> grown(mask.size(), 0);
+    dilateLines(rows, grown, width, height, 1, width, radius);
+    return grown;
 }
 
 double area(const std::array<Vec2, 4>& r)
@@ -243,20 +165,21 @@ double area(const std::array<Vec2, 4>& r)
 }
 
 // The note a region of blocks shows, if it shows one.
-std::optional<NoteFrame> noteOfRegion(const Blocks& b, const std::vector<int>& region)
+std::optional<NoteFrame> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region)
 {
     const double blockArea = static_cast<double>(b.factor) * b.factor;
     const double smallestLength = NominalNoteLengthMm * LeastDpi / MmPerInch;
     const double smallestArea = smallestLength * smallestLength / NoteAspect * (1 - AspectTolerance) * LeastFill;
     if (static_cast<double>(region.size()) * blockArea < smallestArea)
         return std::nullopt;
-    const std::vector<Vec2> hull = convexHull(blockOutline(region, b.width, b.height, b.factor));
+    const RowSpans rows = rowSpansOf(region, b.width, b.height);
+    const std::vector<Vec2> hull = convexHull(blockOutline(rows, b.factor));
     if (hull.size() < 3)
         return std::nullopt;
     const std::array<Vec2, 4> rectangle = minimumAreaRectangle(hull);
     // Filled in along its rows, so that unprinted paper inside a note found
     // by its print counts as the note's.
-    if (rowSpanBlocks(region, b.width) * blockArea < LeastFill * area(rectangle))
+    if (rows.filledBlocks() * blockArea < LeastFill * area(rectangle))
         return std::nullopt;
     const std::optional<NoteFrame> frame = noteFrameOfRectangle(rectangle, AspectTolerance);
     if (!frame)
@@ -274,7 +197,7 @@ std::vector<NoteFrame> findNotes(const Image& source)
     std::vector<NoteFrame> notes;
     if (source.width() < 8 || source.height() < 8)
         return notes;
-    const Blocks blocks = measureBlocks(source);
+    const ScanBlocks blocks = measureBlocks(source, ReducedSide);
     std::vector<std::uint8_t> offTheBacking = growBacking(blocks);
     for (std::uint8_t& block : offTheBacking)
         block = block == 0 ? 1 : 0;

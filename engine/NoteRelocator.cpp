@@ -1,7 +1,7 @@
 #include "engine/NoteRelocator.h"
 
-#include "engine/GrayConversion.h"
 #include "engine/RectangleFit.h"
+#include "engine/ScanBlocks.h"
 
 #include <algorithm>
 #include <array>
@@ -23,45 +23,23 @@ constexpr int ReducedSide = 600;
 // them).
 constexpr int LightLevel = 70;
 
-struct Reduced {
-    int width = 0;
-    int height = 0;
-    int factor = 1;
-    std::vector<std::uint8_t> light; // 1 where the block's mean level is light
-};
-
-Reduced reduce(const Image& source)
+// 1 for the blocks whose mean level is light.
+std::vector<std::uint8_t> lightBlocks(const ScanBlocks& b)
 {
-    Reduced r;
-    r.factor = std::max(1, (std::max(source.width(), source.height()) + ReducedSide - 1) / ReducedSide);
-    r.width = source.width() / r.factor;
-    r.height = source.height() / r.factor;
-    r.light.assign(static_cast<std::size_t>(r.width) * r.height, 0);
-    // A sample of the block's pixels (a step of two in each direction in
-    // larger blocks) is plenty for its mean.
-    const int step = r.factor >= 4 ? 2 : 1;
-    for (int by = 0; by < r.height; ++by)
-        for (int bx = 0; bx < r.width; ++bx) {
-            int sum = 0;
-            int count = 0;
-            for (int y = by * r.factor; y < (by + 1) * r.factor; y += step)
-                for (int x = bx * r.factor; x < (bx + 1) * r.factor; x += step) {
-                    sum += GrayLevel(source.pixelInside(x, y));
-                    ++count;
-                }
-            r.light[static_cast<std::size_t>(by) * r.width + bx] = sum >= LightLevel * count ? 1 : 0;
-        }
-    return r;
+    std::vector<std::uint8_t> light(b.blocks.size(), 0);
+    for (std::size_t k = 0; k < light.size(); ++k)
+        light[k] = b.blocks[k].grayMean >= LightLevel ? 1 : 0;
+    return light;
 }
 
 // The outline points of the largest 8-connected light region.
-std::vector<Vec2> largestRegion(const Reduced& r)
+std::vector<Vec2> largestRegion(const ScanBlocks& b)
 {
     std::vector<int> best;
-    for (std::vector<int>& region : connectedRegions(r.light, r.width, r.height))
+    for (std::vector<int>& region : connectedRegions(lightBlocks(b), b.width, b.height))
         if (region.size() > best.size())
             best = std::move(region);
-    return blockOutline(best, r.width, r.height, r.factor);
+    return blockOutline(rowSpansOf(best, b.width, b.height), b.factor);
 }
 
 } // namespace
@@ -89,8 +67,7 @@ std::optional<NoteFrame> locateLightRectangle(const Image& source)
 {
     if (source.width() < 8 || source.height() < 8)
         return std::nullopt;
-    const Reduced reduced = reduce(source);
-    const std::vector<Vec2> hull = convexHull(largestRegion(reduced));
+    const std::vector<Vec2> hull = convexHull(largestRegion(measureBlocks(source, ReducedSide)));
     if (hull.size() < 3)
         return std::nullopt;
     return noteFrameOfRectangle(minimumAreaRectangle(hull), 0.15);

@@ -54,22 +54,41 @@ std::vector<std::vector<int>> connectedRegions(const std::vector<std::uint8_t>& 
     return regions;
 }
 
-std::vector<Vec2> blockOutline(const std::vector<int>& blocks, int width, int height, int factor)
+RowSpans rowSpansOf(const std::vector<int>& blocks, int width, int height)
 {
-    std::vector<int> rowLeft(static_cast<std::size_t>(height), width);
-    std::vector<int> rowRight(static_cast<std::size_t>(height), -1);
+    RowSpans rows{std::vector<int>(static_cast<std::size_t>(height), -1),
+                  std::vector<int>(static_cast<std::size_t>(height), -1)};
     for (const int p : blocks) {
+        const auto y = static_cast<std::size_t>(p / width);
         const int x = p % width;
-        const int y = p / width;
-        rowLeft[static_cast<std::size_t>(y)] = std::min(rowLeft[static_cast<std::size_t>(y)], x);
-        rowRight[static_cast<std::size_t>(y)] = std::max(rowRight[static_cast<std::size_t>(y)], x);
+        if (rows.right[y] < 0) {
+            rows.left[y] = x;
+            rows.right[y] = x;
+        } else {
+            rows.left[y] = std::min(rows.left[y], x);
+            rows.right[y] = std::max(rows.right[y], x);
+        }
     }
+    return rows;
+}
+
+double RowSpans::filledBlocks() const
+{
+    double blocks = 0;
+    for (std::size_t y = 0; y < right.size(); ++y)
+        if (right[y] >= 0)
+            blocks += right[y] - left[y] + 1;
+    return blocks;
+}
+
+std::vector<Vec2> blockOutline(const RowSpans& rows, int factor)
+{
     std::vector<Vec2> points;
-    for (int y = 0; y < height; ++y) {
-        if (rowRight[static_cast<std::size_t>(y)] < 0)
+    for (std::size_t y = 0; y < rows.right.size(); ++y) {
+        if (rows.right[y] < 0)
             continue;
-        for (const int x : {rowLeft[static_cast<std::size_t>(y)], rowRight[static_cast<std::size_t>(y)] + 1})
-            for (const int dy : {0, 1})
+        for (const int x : {rows.left[y], rows.right[y] + 1})
+            for (const std::size_t dy : {std::size_t{0}, std::size_t{1}})
                 points.push_back({static_cast<double>(x) * factor, static_cast<double>(y + dy) * factor});
     }
     return points;

@@ -18,11 +18,25 @@ inline constexpr double NoteAspect = NominalNoteLengthMm / NominalNoteBreadthMm;
 [[nodiscard]] std::vector<std::vector<int>> connectedRegions(const std::vector<std::uint8_t>& mask, int width,
                                                              int height);
 
-// The points that outline a region of blocks of a reduced image (block
-// index y * width + x, each block `factor` pixels square): the outer corners
-// of the outermost blocks of every row, the only blocks that can be corners
-// of the region's hull, in the full image's pixels.
-[[nodiscard]] std::vector<Vec2> blockOutline(const std::vector<int>& blocks, int width, int height, int factor);
+// A region of blocks by its rows: the leftmost and the rightmost block of
+// every row (-1 for both in a row without any).
+struct RowSpans {
+    std::vector<int> left;
+    std::vector<int> right;
+
+    // The blocks of the region with every row filled in from its leftmost
+    // block to its rightmost.
+    [[nodiscard]] double filledBlocks() const;
+};
+
+// The row spans of a region of blocks (block index y * width + x) of a
+// reduced image `height` rows high.
+[[nodiscard]] RowSpans rowSpansOf(const std::vector<int>& blocks, int width, int height);
+
+// The points that outline a region of blocks, each `factor` pixels square:
+// the outer corners of the outermost blocks of every row, the only blocks
+// that can be corners of the region's hull, in the full image's pixels.
+[[nodiscard]] std::vector<Vec2> blockOutline(const RowSpans& rows, int factor);
 
 // The convex hull of the points (Andrew's monotone chain), counterclockwise.
 [[nodiscard]] std::vector<Vec2> convexHull(std::vector<Vec2> points);

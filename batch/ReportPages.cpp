@@ -50,11 +50,13 @@ std::string resultPage(std::string_view programPath, std::string_view caption, c
     page += CharsetMeta;
     page += "<p align=center><b>";
     page += caption;
-    page += "</b></p><table align=center>";
-    // The value column holds seven digits; with the serial's row it also
-    // holds the confidence beside them, which would wrap in the narrow one.
-    page += "<tr align=center><td width=130 bgcolor=FFC4C4>&nbsp;Красная зона (1)</td>";
-    page += refined ? "<td width=110>" : "<td width=60>";
+    // The faithful page's columns are fixed; the refined page's take the
+    // width their texts need, with a little padding between them, so that
+    // the serial with its confidence, kept on one line, still fits the
+    // narrowest results panel.
+    page += refined ? "</b></p><table align=center cellpadding=2>" : "</b></p><table align=center>";
+    page += refined ? "<tr align=center><td bgcolor=FFC4C4>&nbsp;Красная зона (1)</td><td>"
+                    : "<tr align=center><td width=130 bgcolor=FFC4C4>&nbsp;Красная зона (1)</td><td width=60>";
     page += numberHtml(result.Zone1Number, refined != nullptr);
     page += "</td></tr>";
     page += "<tr align=center><td bgcolor=AAD2FF>&nbsp;Синяя зона (2)</td><td>";
@@ -64,9 +66,9 @@ std::string resultPage(std::string_view programPath, std::string_view caption, c
     page += std::to_string(result.Denomination);
     page += "</td></tr>";
     if (refined) {
-        page += "<tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td>";
+        page += "<tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td><nobr>";
         page += serialWithConfidence(*refined);
-        page += "</td></tr>";
+        page += "</nobr></td></tr>";
     }
     page += "</table>";
     return page;

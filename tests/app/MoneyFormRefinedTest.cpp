@@ -118,7 +118,7 @@ TEST_F(MoneyFormRefinedTest, OffTheResultPageIsTheFaithfulOneOnItAddsTheSerialAn
     AnalyzeNoteRefined(scan, true, nullptr, result, refined);
     ASSERT_EQ(refined.serial, "5062397");
     EXPECT_EQ(resultsPage().toStdString(), resultPageForFile(ProgramPath.toStdString(), name, result, &refined));
-    EXPECT_TRUE(resultsPage().contains("Номер</td><td>5062397 (")) << resultsPage().toStdString();
+    EXPECT_TRUE(resultsPage().contains("Номер</td><td><nobr>5062397 (")) << resultsPage().toStdString();
     // The faithful marks on the picture as before; the refined reading's
     // fields over them, nothing unsure, the note where the faithful stages
     // put it.
@@ -176,7 +176,7 @@ TEST_F(MoneyFormRefinedTest, AnUnsureDigitIsRedOnThePageAndOutlinedOnThePicture)
     // nothing outlined in the warning colour.
     form.setSecondReader([] { return std::make_unique<FixedReader>("5564139"); });
     test::runFileCommand(form);
-    EXPECT_TRUE(resultsPage().contains("Номер</td><td>5564139 (")) << resultsPage().toStdString();
+    EXPECT_TRUE(resultsPage().contains("Номер</td><td><nobr>5564139 (")) << resultsPage().toStdString();
     EXPECT_FALSE(resultsPage().contains("color=red"));
     EXPECT_TRUE(marksIn(form.Image1->marks(), UnsureDigitColour).isEmpty());
     EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
@@ -195,7 +195,7 @@ TEST_F(MoneyFormRefinedTest, AWholeLandscapePageIsFoundAnewAndReadWithoutAnError
     readFile(file, true);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
     const QString page = resultsPage();
-    EXPECT_TRUE(page.contains("Номер</td><td>5062397 (")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Номер</td><td><nobr>5062397 (")) << page.toStdString();
     EXPECT_TRUE(page.contains("Достоинство</td><td>500</td>")) << page.toStdString();
     const QImage picture = form.Image1->picture();
     const QString size = QStringLiteral("Изображение: %1x%2x24  |  ").arg(picture.height()).arg(picture.width());

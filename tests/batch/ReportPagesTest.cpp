@@ -12,10 +12,13 @@ namespace {
 const std::string Head = "<body background=\"res:///opt/kvindo/kvindo-demo/RT_RCDATA/bgimg\">"
                          "<META http-equiv=Content-Type content=\"text/html; charset=windows-1251\">";
 
+// The zone and face value rows; the faithful page fixes the widths of its
+// first row's cells, the refined page leaves them to the texts.
 std::string rows(const std::string& zone1, const std::string& zone2, const std::string& denomination,
-                 const std::string& valueWidth = "60")
+                 bool refined = false)
 {
-    return "<tr align=center><td width=130 bgcolor=FFC4C4>&nbsp;Красная зона (1)</td><td width=" + valueWidth + ">"
+    return (refined ? std::string("<tr align=center><td bgcolor=FFC4C4>&nbsp;Красная зона (1)</td><td>")
+                    : std::string("<tr align=center><td width=130 bgcolor=FFC4C4>&nbsp;Красная зона (1)</td><td width=60>"))
         + zone1
         + "</td></tr><tr align=center><td bgcolor=AAD2FF>&nbsp;Синяя зона (2)</td><td>" + zone2
         + "</td></tr><tr align=center><td bgcolor=C0FFC0>&nbsp;Достоинство</td><td>" + denomination
@@ -130,21 +133,22 @@ TEST(ReportPages, TheRefinedResultPageShowsTheRefinedZonesAndTheSerial)
     const AnalisysResult faithful{"4725318", "4725818", 1000, 0, 300};
     const std::string red = "<font color=red>*</font>";
     const RefinedReading refined = refinedFront("47253*8", "4725318", "47253*8", 0.0);
-    // The value column wide enough for the serial with its confidence.
-    const std::string threeRows = rows("47253" + red + "8", "4725318", "1000", "110");
+    // Columns as wide as their texts, the serial with its confidence on one
+    // line.
+    const std::string threeRows = rows("47253" + red + "8", "4725318", "1000", true);
     const std::string tableEnd = "</table>";
     EXPECT_EQ(resultPageForFile("/opt/kvindo/kvindo-demo", "a.bmp", faithful, &refined),
-              Head + "<p align=center><b>Результат анализа файла a.bmp</b></p><table align=center>"
+              Head + "<p align=center><b>Результат анализа файла a.bmp</b></p><table align=center cellpadding=2>"
                   + threeRows.substr(0, threeRows.size() - tableEnd.size())
-                  + "<tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td>47253" + red + "8 (0 %)</td></tr>"
+                  + "<tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td><nobr>47253" + red + "8 (0 %)</nobr></td></tr>"
                   + tableEnd);
     // Confidence in whole per cent, never rounded up; no front, no serial.
     const RefinedReading sure = refinedFront("4725318", "4725318", "4725318", 0.9996);
-    EXPECT_TRUE(resultPageForScanner("/p", faithful, &sure).ends_with("Номер</td><td>4725318 (99 %)</td></tr></table>"));
+    EXPECT_TRUE(resultPageForScanner("/p", faithful, &sure).ends_with("Номер</td><td><nobr>4725318 (99 %)</nobr></td></tr></table>"));
     const RefinedReading none;
     const std::string back = resultPageForScanner("/p", {"#######", "#######", -1, 0, 300}, &none);
-    EXPECT_TRUE(back.ends_with("<td>-1</td></tr><tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td>#######"
-                               "</td></tr></table>"))
+    EXPECT_TRUE(back.ends_with("<td>-1</td></tr><tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td><nobr>#######"
+                               "</nobr></td></tr></table>"))
         << back;
     // Without the refined reading the page is the faithful one, to the byte.
     EXPECT_EQ(resultPageForFile("/opt/kvindo/kvindo-demo", "a.bmp", faithful, nullptr),

@@ -13,11 +13,27 @@ namespace kvindo::notegen {
 
 namespace {
 
-// The headers before the canvas and the background columns: their rows
-// have ten and eleven fields.
-constexpr const char* HeaderWithoutCanvas = "file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth";
-constexpr const char* HeaderWithoutBackground
-    = "file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth,canvas";
+// The headers a manifest may have, by the number of fields of its rows:
+// those written before the canvas, the background and the note columns, and
+// today's.
+struct KnownHeader {
+    const char* text;
+    std::size_t fields;
+};
+constexpr KnownHeader KnownHeaders[] = {
+    {"file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth", 10},
+    {"file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth,canvas", 11},
+    {"file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth,canvas,background", 12},
+    {ManifestHeader, 14},
+};
+
+std::size_t fieldsOfHeader(const std::string& line)
+{
+    for (const KnownHeader& header : KnownHeaders)
+        if (line == header.text)
+            return header.fields;
+    return 0;
+}
 
 std::string formatTilt(double tilt)
 {
@@ -66,7 +82,7 @@ ManifestRow manifestRowOf(const NoteRecipe& recipe)
 {
     return {formatNoteFileName(nameOf(recipe)), recipe.dpi, recipe.front, recipe.upright, recipe.denomination, recipe.series,
             recipe.serial, recipe.tilt, recipe.font.stem().string(), bitDepthOf(recipe.storage), recipe.canvas,
-            recipe.background};
+            recipe.background, 1, 1};
 }
 
 std::string formatManifest(const std::vector<ManifestRow>& rows)
@@ -76,7 +92,7 @@ std::string formatManifest(const std::vector<ManifestRow>& rows)
         out += r.file + "," + std::to_string(r.dpi) + "," + (r.front ? "1" : "0") + "," + (r.upright ? "1" : "0") + ","
             + std::to_string(r.denomination) + "," + encodeUtf8(r.series) + "," + r.serial + "," + formatTilt(r.tilt)
             + "," + r.font + "," + std::to_string(r.bitDepth) + "," + canvasName(r.canvas) + ","
-            + backgroundName(r.background) + "\n";
+            + backgroundName(r.background) + "," + std::to_string(r.note) + "," + std::to_string(r.notes) + "\n";
     }
     return out;
 }
@@ -97,10 +113,9 @@ std::vector<ManifestRow> readManifest(const std::filesystem::path& file)
     if (!stream)
         throw std::runtime_error("cannot read " + file.string());
     std::string line;
-    if (!std::getline(stream, line)
-        || (line != ManifestHeader && line != HeaderWithoutBackground && line != HeaderWithoutCanvas))
+    const std::size_t fields = std::getline(stream, line) ? fieldsOfHeader(line) : 0;
+    if (fields == 0)
         throw std::runtime_error(file.string() + ": not a note manifest (header differs)");
-    const std::size_t fields = line == ManifestHeader ? 12 : line == HeaderWithoutBackground ? 11 : 10;
     std::vector<ManifestRow> rows;
     int lineNumber = 1;
     while (std::getline(stream, line)) {
@@ -128,11 +143,17 @@ std::vector<ManifestRow> readManifest(const std::filesystem::path& file)
                 throw std::runtime_error(where + ": not a canvas: " + f[10]);
             r.canvas = *canvas;
         }
-        if (fields == 12) {
+        if (fields >= 12) {
             const std::optional<Background> background = parseBackground(f[11]);
             if (!background)
                 throw std::runtime_error(where + ": not a background: " + f[11]);
             r.background = *background;
+        }
+        if (fields >= 14) {
+            r.note = number<int>(f[12], where);
+            r.notes = number<int>(f[13], where);
+            if (r.notes < 1 || r.note < 1 || r.note > r.notes)
+                throw std::runtime_error(where + ": note " + f[12] + " of " + f[13] + " is none");
         }
         rows.push_back(std::move(r));
     }

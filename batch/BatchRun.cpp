@@ -26,12 +26,13 @@ AnalisysResult nothingRead() { return {"#######", "#######", -1, 0, 0}; }
 struct Analysed {
     AnalisysResult result;
     std::optional<RefinedReading> refined; // in runs that make it
+    std::vector<RefinedReading> pageNotes;
     std::string error;
 };
 
 // What the workers run on each scan: fills the result and, in runs that
-// make it, the refined reading, which then comes in empty.
-using ScanAnalyser = std::function<void(Image& scan, AnalisysResult& result, std::optional<RefinedReading>& refined)>;
+// make it, the page of refined readings, which then comes in empty.
+using ScanAnalyser = std::function<void(Image& scan, AnalisysResult& result, std::optional<RefinedPage>& page)>;
 
 Analysed analyseFile(const std::filesystem::path& file, const ImageLoader& load, const ScanAnalyser& analyse,
                      bool refine)
@@ -39,7 +40,7 @@ Analysed analyseFile(const std::filesystem::path& file, const ImageLoader& load,
     // A file that fails has the readings of nothing read, the refined one
     // included.
     const auto failed = [&](std::string error) {
-        return Analysed{nothingRead(), refine ? std::optional<RefinedReading>(RefinedReading{}) : std::nullopt,
+        return Analysed{nothingRead(), refine ? std::optional<RefinedReading>(RefinedReading{}) : std::nullopt, {},
                         std::move(error)};
     };
     Image scan;
@@ -51,14 +52,24 @@ Analysed analyseFile(const std::filesystem::path& file, const ImageLoader& load,
         return failed(file.string() + ": cannot read the file");
     }
     Analysed analysed;
+    std::optional<RefinedPage> page;
     if (refine)
-        analysed.refined.emplace();
+        page.emplace();
     try {
-        analyse(scan, analysed.result, analysed.refined);
+        analyse(scan, analysed.result, page);
     } catch (const std::exception& e) {
         return failed(file.string() + ": analysis failed: " + e.what());
     } catch (...) {
         return failed(file.string() + ": analysis failed");
+    }
+    if (page) {
+        if (page->notes.empty()) {
+            analysed.refined.emplace();
+            analysed.refined->faithfulError = page->faithfulError;
+        } else {
+            analysed.refined = page->notes.front();
+        }
+        analysed.pageNotes = std::move(page->notes);
     }
     return analysed;
 }
@@ -216,8 +227,23 @@ BatchFileResult finishFile(const std::filesystem::path& folder, const std::strin
     file.name = name;
     file.result = std::move(analysed.result);
     file.refined = std::move(analysed.refined);
+    file.pageNotes = std::move(analysed.pageNotes);
     file.error = std::move(analysed.error);
     const bool read = file.error.empty();
+    counts.notes += static_cast<int>(file.pageNotes.size());
+    // No one name stands for a scan of several notes: it is neither scored
+    // nor renamed.
+    if (severalNotes(file)) {
+        ++counts.severalNotes;
+        if (options.rename) {
+            file.marks = counts.add(0);
+            file.renameStatus = RenameStatus::SeveralNotes;
+        } else {
+            file.notScored = true;
+            file.marks = counts.addNotScored();
+        }
+        return file;
+    }
     // By the refined reading, every file read is scored and renamed by what
     // it shows. Otherwise, where the faithful stages gave up and the refined
     // reading read the scan all the same, the faithful readings count as a
@@ -282,14 +308,16 @@ bool faithfulGaveUp(const BatchFileResult& file) noexcept
     return file.refined && !file.refined->faithfulError.empty();
 }
 
+bool severalNotes(const BatchFileResult& file) noexcept { return file.pageNotes.size() > 1; }
+
 BatchSummary runBatch(const std::filesystem::path& folder, const std::vector<std::string>& names,
                       const BatchOptions& options, const ImageLoader& load, const BatchProgress& progress,
                       const std::atomic<bool>* stop)
 {
     if (options.refine) {
         const FieldOpinion* opinion = options.opinion;
-        const RefiningAnalyser analyse = [opinion](Image& scan, AnalisysResult& result, RefinedReading& refined) {
-            AnalyzeNoteRefined(scan, false, nullptr, result, refined, opinion);
+        const PageAnalyser analyse = [opinion](Image& scan, AnalisysResult& result, RefinedPage& page) {
+            AnalyzeNotesRefined(scan, false, nullptr, result, page, opinion);
         };
         return runBatch(analyse, folder, names, options, load, progress, stop);
     }
@@ -303,7 +331,7 @@ BatchSummary runBatch(const NoteAnalyser& analyse, const std::filesystem::path& 
                       const std::vector<std::string>& names, const BatchOptions& options, const ImageLoader& load,
                       const BatchProgress& progress, const std::atomic<bool>* stop)
 {
-    const ScanAnalyser faithful = [&analyse](Image& scan, AnalisysResult& result, std::optional<RefinedReading>&) {
+    const ScanAnalyser faithful = [&analyse](Image& scan, AnalisysResult& result, std::optional<RefinedPage>&) {
         analyse(scan, result);
     };
     return runAnalyses(faithful, false, folder, names, options, load, progress, stop);
@@ -313,11 +341,23 @@ BatchSummary runBatch(const RefiningAnalyser& analyse, const std::filesystem::pa
                       const std::vector<std::string>& names, const BatchOptions& options, const ImageLoader& load,
                       const BatchProgress& progress, const std::atomic<bool>* stop)
 {
-    const ScanAnalyser refining = [&analyse](Image& scan, AnalisysResult& result,
-                                             std::optional<RefinedReading>& refined) {
-        analyse(scan, result, *refined);
+    const ScanAnalyser refining = [&analyse](Image& scan, AnalisysResult& result, std::optional<RefinedPage>& page) {
+        RefinedReading refined;
+        analyse(scan, result, refined);
+        page->faithfulError = refined.faithfulError;
+        page->notes.push_back(std::move(refined));
     };
     return runAnalyses(refining, true, folder, names, options, load, progress, stop);
+}
+
+BatchSummary runBatch(const PageAnalyser& analyse, const std::filesystem::path& folder,
+                      const std::vector<std::string>& names, const BatchOptions& options, const ImageLoader& load,
+                      const BatchProgress& progress, const std::atomic<bool>* stop)
+{
+    const ScanAnalyser reading = [&analyse](Image& scan, AnalisysResult& result, std::optional<RefinedPage>& page) {
+        analyse(scan, result, *page);
+    };
+    return runAnalyses(reading, true, folder, names, options, load, progress, stop);
 }
 
 } // namespace kvindo

@@ -5,6 +5,7 @@
 #include "engine/AnalisysResult.h"
 #include "engine/FieldOpinion.h"
 #include "engine/Image.h"
+#include "engine/RefinedPage.h"
 #include "engine/RefinedReading.h"
 
 #include <atomic>
@@ -22,12 +23,18 @@ struct BatchFileResult {
     AnalisysResult result;         // "#######", "#######", -1 when the file failed
     int flags = 0;                 // ScoreFileName's flags; 0 when renaming, failed, not scored or the faithful stages gave up
     FileMarks marks;
-    // In a scoring run that scores template names only: the name does not
-    // follow the template, so nothing was scored (flags 0, marks all no).
+    // In a scoring run that scores template names only, the name does not
+    // follow the template; in any scoring run, the scan holds several
+    // notes. Nothing was scored (flags 0, marks all no).
     bool notScored = false;
     // The refined reading, in runs that make it; for a file that could not
-    // be read or analysed, that of nothing read (no front, no serial).
+    // be read or analysed, that of nothing read (no front, no serial). On a
+    // scan of several notes, the first's.
     std::optional<RefinedReading> refined;
+    // Every note the refined reading found on the scan, in reading order,
+    // in runs that make it. A file of several notes is neither scored
+    // against its name (notScored) nor renamed (RenameStatus::SeveralNotes).
+    std::vector<RefinedReading> pageNotes;
     // Why the file could not be read or analysed, naming the file: the
     // loader's message, or "<file>: analysis failed: <reason>". Empty when
     // it was read and analysed.
@@ -46,12 +53,15 @@ struct BatchFileResult {
 // not fail.
 [[nodiscard]] bool faithfulGaveUp(const BatchFileResult& file) noexcept;
 
+// Whether the refined reading found several notes on the file's scan.
+[[nodiscard]] bool severalNotes(const BatchFileResult& file) noexcept;
+
 struct BatchOptions {
     bool rename = false;           // renaming mode instead of scoring
     int jobs = 0;                  // analyses at once; 0 or less: one per core
-    // The engine's run also reads each serial the refined way
-    // (AnalyzeNoteRefined) and scores it against the name; renaming is the
-    // same either way.
+    // The engine's run also reads each note of a scan the refined way
+    // (AnalyzeNotesRefined) and scores the serial against the name;
+    // renaming is the same either way.
     bool refine = false;
     // The second reader the refined reading consults, shared by all workers
     // (FieldOpinion allows calls from several threads); null: the engine's
@@ -120,10 +130,23 @@ using NoteAnalyser = std::function<void(Image& scan, AnalisysResult& result)>;
 // with options.opinion; tests give their own.
 using RefiningAnalyser = std::function<void(Image& scan, AnalisysResult& result, RefinedReading& refined)>;
 
-// runBatch with a refining analysis in the place of AnalyzeNoteRefined:
-// every file gets its refined reading, and in scoring mode its serial is
-// scored against the name (serialMatchesName), whatever options.refine says.
+// runBatch with a refining analysis of one note a scan in the place of
+// AnalyzeNotesRefined: every file gets its refined reading as its one note,
+// and in scoring mode its serial is scored against the name
+// (serialMatchesName), whatever options.refine says.
 [[nodiscard]] BatchSummary runBatch(const RefiningAnalyser& analyse, const std::filesystem::path& folder,
+                                    const std::vector<std::string>& names, const BatchOptions& options,
+                                    const ImageLoader& load, const BatchProgress& progress = {},
+                                    const std::atomic<bool>* stop = nullptr);
+
+// An analysis that reads every note of a scan the refined way: fills both,
+// which start value-initialised. runBatch with options.refine uses
+// AnalyzeNotesRefined with options.opinion.
+using PageAnalyser = std::function<void(Image& scan, AnalisysResult& result, RefinedPage& page)>;
+
+// runBatch with a page analysis in the place of AnalyzeNotesRefined, as the
+// refining one above but with every note of the scan.
+[[nodiscard]] BatchSummary runBatch(const PageAnalyser& analyse, const std::filesystem::path& folder,
                                     const std::vector<std::string>& names, const BatchOptions& options,
                                     const ImageLoader& load, const BatchProgress& progress = {},
                                     const std::atomic<bool>* stop = nullptr);

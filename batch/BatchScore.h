@@ -20,7 +20,9 @@ struct BatchCounts {
     int zone2 = 0;
     int denomination = 0;
     int serial = 0;         // right refined serials, in runs that read them
-    int notScored = 0;      // files whose names are outside the template, in runs that leave them unscored
+    int notScored = 0;      // files not scored: names outside the template, in runs that leave them unscored, and scans of several notes
+    int notes = 0;          // notes found on the scans, in runs that look for them
+    int severalNotes = 0;   // files whose scans hold several notes
 
     // Counts one file with its ScoreFileName flags (0 in renaming mode and
     // for a file that could not be read) and whether its refined serial

@@ -26,6 +26,7 @@ enum class RenameStatus {
     AlreadyNamed, // it had its new name already (or it followed by "_0"s) and kept it
     UnreadDigit,  // the new name holds a '*' (an unread digit): the file kept its name
     Failed,       // the rename failed: the file kept its name
+    SeveralNotes, // the scan holds several notes, so no one serial names it: the file kept its name
 };
 
 struct RenameOutcome {

@@ -70,6 +70,7 @@ std::string_view renameStatusKey(RenameStatus status)
     case RenameStatus::Renamed: return "renamed";
     case RenameStatus::AlreadyNamed: return "already_named";
     case RenameStatus::UnreadDigit: return "unread_digit";
+    case RenameStatus::SeveralNotes: return "several_notes";
     case RenameStatus::Failed: break;
     }
     return "failed";
@@ -85,6 +86,7 @@ void RenameCounts::add(const BatchFileResult& file) noexcept
     case RenameStatus::Renamed: ++renamed; break;
     case RenameStatus::AlreadyNamed: ++alreadyNamed; break;
     case RenameStatus::UnreadDigit: ++unreadDigit; break;
+    case RenameStatus::SeveralNotes: ++severalNotes; break;
     case RenameStatus::Failed: break;
     }
 }
@@ -111,6 +113,8 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
         if (scored)
             line += file.marks.serial ? " yes" : " no ";
     }
+    // The faithful readings of a scan of several notes stand for none of
+    // them: the notes' serials follow its line instead.
     line += "  ";
     padRight(line, r.Zone1Number, ZoneWidth);
     line += "  ";
@@ -124,8 +128,12 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
             line += "  already named";
         else if (file.renameStatus == RenameStatus::UnreadDigit)
             line += "  not renamed: digit not read";
+        else if (file.renameStatus == RenameStatus::SeveralNotes)
+            line += "  not renamed: " + std::to_string(file.pageNotes.size()) + " notes";
         else if (!failed(file) && !faithfulGaveUp(file))
             line += "  not renamed";
+    } else if (severalNotes(file)) {
+        line += "  not scored: " + std::to_string(file.pageNotes.size()) + " notes";
     } else if (file.notScored) {
         line += "  not scored";
     } else {
@@ -144,6 +152,16 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
     while (line.ends_with(' '))
         line.pop_back();
     out << line << '\n';
+    if (severalNotes(file))
+        for (std::size_t k = 0; k < file.pageNotes.size(); ++k) {
+            const RefinedReading& note = file.pageNotes[k];
+            std::string noteLine = "  note " + std::to_string(k + 1) + " of " + std::to_string(file.pageNotes.size())
+                + ":  serial ";
+            padRight(noteLine, note.cut ? "cut" : note.serial.empty() ? "none" : note.serial, ZoneWidth);
+            if (note.denomination >= 0)
+                noteLine += "  " + std::to_string(note.denomination);
+            out << noteLine << '\n';
+        }
 }
 
 void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts,
@@ -165,8 +183,16 @@ void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts,
     };
     addLine("files:", counts.files);
     text += '\n';
-    if (counts.notScored > 0) {
-        addLine("not scored:", counts.notScored);
+    if (m_refined) {
+        addLine("notes:", counts.notes);
+        text += '\n';
+    }
+    if (counts.severalNotes > 0 && !renames) {
+        addLine("files of several notes:", counts.severalNotes);
+        text += "  (not scored)\n";
+    }
+    if (counts.notScored > counts.severalNotes) {
+        addLine("not scored:", counts.notScored - counts.severalNotes);
         text += "  (names outside Note-dpi-s-o-vvvv-SSnnnnnnn)\n";
     }
     // A renaming run scores nothing: no right readings to count.
@@ -182,7 +208,8 @@ void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts,
         addLine("renamed:", renames->renamed);
         text += '\n';
         const std::pair<std::string_view, int> kept[] = {{"already named:", renames->alreadyNamed},
-                                                         {"kept, digit not read:", renames->unreadDigit}};
+                                                         {"kept, digit not read:", renames->unreadDigit},
+                                                         {"kept, several notes:", renames->severalNotes}};
         for (const auto& [label, count] : kept) {
             if (count > 0) {
                 addLine(label, count);
@@ -203,6 +230,8 @@ void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, 
     else
         report.result = file.result;
     report.refined = file.refined;
+    report.pageNotes = file.pageNotes;
+    report.note = file.pageNotes.empty() ? 0 : 1;
     out << '{';
     writeJsonMembers(out, report);
     out << ",\"zone1_right\":" << jsonBool(file.marks.zone1) << ",\"zone2_right\":" << jsonBool(file.marks.zone2)
@@ -211,6 +240,13 @@ void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, 
         out << ",\"serial_right\":" << jsonBool(file.marks.serial);
     if (!renaming)
         out << ",\"scored\":" << jsonBool(!file.notScored);
+    if (severalNotes(file)) {
+        out << ",\"note_serials\":[";
+        for (std::size_t k = 0; k < file.pageNotes.size(); ++k)
+            out << (k > 0 ? "," : "")
+                << (file.pageNotes[k].serial.empty() ? std::string("null") : jsonQuoted(file.pageNotes[k].serial));
+        out << ']';
+    }
     if (file.renameStatus)
         out << ",\"rename\":\"" << renameStatusKey(*file.renameStatus) << '"';
     if (file.renamedTo)
@@ -225,7 +261,8 @@ void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, const st
         << ",\"zone1\":" << jsonInteger(counts.zone1) << ",\"zone2\":" << jsonInteger(counts.zone2)
         << ",\"denomination\":" << jsonInteger(counts.denomination);
     if (refined)
-        out << ",\"serial\":" << jsonInteger(counts.serial);
+        out << ",\"serial\":" << jsonInteger(counts.serial) << ",\"notes\":" << jsonInteger(counts.notes)
+            << ",\"several_notes\":" << jsonInteger(counts.severalNotes);
     if (renames)
         out << ",\"renamed\":" << jsonInteger(renames->renamed) << ",\"already_named\":"
             << jsonInteger(renames->alreadyNamed) << ",\"unread_digit\":" << jsonInteger(renames->unreadDigit);

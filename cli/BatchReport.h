@@ -18,6 +18,7 @@ struct RenameCounts {
     int renamed = 0;
     int alreadyNamed = 0; // had their new names already
     int unreadDigit = 0;  // kept their names: a digit was not read
+    int severalNotes = 0; // kept their names: the scan holds several notes
 
     void add(const BatchFileResult& file) noexcept;
 };
@@ -63,8 +64,10 @@ private:
 // way, then zone1_right, zone2_right, denomination_right, serial_right
 // (refined runs only), in scoring runs scored (false for a name outside the
 // template), and in renaming runs, for a file that was read, rename
-// ("renamed", "already_named", "unread_digit" or "failed") and, when the
-// file was renamed, renamed_to (the new path).
+// ("renamed", "already_named", "unread_digit", "several_notes" or
+// "failed") and, when the file was renamed, renamed_to (the new path). A
+// scan of several notes reads as its first note (note 1 of notes) and adds
+// note_serials, every note's serial in reading order (null where none).
 void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, const BatchFileResult& file,
                         bool renaming);
 

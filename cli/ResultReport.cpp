@@ -2,11 +2,13 @@
 
 #include "cli/JsonText.h"
 #include "engine/AnalyzeNote.h"
+#include "engine/RefinedPage.h"
 #include "engine/SupportedResolution.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -59,7 +61,58 @@ void writeJsonRefined(std::ostream& out, const RefinedReading& refined)
         out << ",\"faithful_error\":" << jsonQuoted(refined.faithfulError);
 }
 
+// Whether the report stands for one note of a scan of several.
+bool oneOfSeveral(const FileReport& report) { return report.pageNotes.size() > 1 && report.refined; }
+
+// What the report says of its note in the faithful reading's terms: the
+// scan's faithful result, or on a scan of several notes the note's own
+// refined reading.
+AnalisysResult noteResult(const FileReport& report)
+{
+    AnalisysResult r = *report.result;
+    if (!oneOfSeveral(report))
+        return r;
+    const RefinedReading& note = *report.refined;
+    const auto zone = [](const RefinedZone& z) { return z.number.empty() ? std::string("#######") : z.number; };
+    r.Zone1Number = zone(note.zone1);
+    r.Zone2Number = zone(note.zone2);
+    r.Denomination = note.denomination;
+    r.UpsideDown = note.upsideDown;
+    r.Resolution = note.resolution;
+    return r;
+}
+
+// The display-mode statistics of the report's note: the scan's, with the
+// note's own size and tilt on a scan of several notes.
+StatisticsList noteStatistics(const FileReport& report)
+{
+    StatisticsList statistics = report.statistics;
+    if (!oneOfSeveral(report) || statistics.size() < StatisticsKeys.size())
+        return statistics;
+    const NoteFrame& f = report.refined->placement;
+    const double width = std::hypot(f.alongMm.x, f.alongMm.y) * NominalNoteLengthMm;
+    const double height = std::hypot(f.acrossMm.x, f.acrossMm.y) * NominalNoteBreadthMm;
+    statistics[0] = std::to_string(std::lround(height)) + "x" + std::to_string(std::lround(width));
+    if (f.alongMm.x != 0)
+        statistics[2] = FormatTilt(f.alongMm.y / f.alongMm.x);
+    return statistics;
+}
+
 } // namespace
+
+std::vector<FileReport> noteReports(const FileReport& report)
+{
+    if (report.pageNotes.size() <= 1)
+        return {report};
+    std::vector<FileReport> notes;
+    for (std::size_t k = 0; k < report.pageNotes.size(); ++k) {
+        FileReport note = report;
+        note.refined = report.pageNotes[k];
+        note.note = static_cast<int>(k) + 1;
+        notes.push_back(std::move(note));
+    }
+    return notes;
+}
 
 void analyzeImage(Image& source, const AnalysisSettings& settings, FileReport& report)
 {
@@ -67,9 +120,17 @@ void analyzeImage(Image& source, const AnalysisSettings& settings, FileReport& r
         AnalisysResult result{};
         StatisticsList* statistics = settings.display ? &report.statistics : nullptr;
         if (settings.refine) {
-            RefinedReading refined;
-            AnalyzeNoteRefined(source, settings.display, statistics, result, refined, settings.opinion);
-            report.refined = std::move(refined);
+            RefinedPage page;
+            AnalyzeNotesRefined(source, settings.display, statistics, result, page, settings.opinion);
+            if (page.notes.empty()) {
+                RefinedReading none;
+                none.faithfulError = page.faithfulError;
+                report.refined = std::move(none);
+            } else {
+                report.refined = page.notes.front();
+                report.note = 1;
+            }
+            report.pageNotes = std::move(page.notes);
         } else {
             AnalyzeNote(source, settings.display, statistics, result);
         }
@@ -111,8 +172,12 @@ void writePlainReport(std::ostream& out, const FileReport& report)
 {
     if (!report.result)
         return;
-    const AnalisysResult& r = *report.result;
+    const AnalisysResult r = noteResult(report);
     out << report.file.string() << '\n';
+    if (oneOfSeveral(report))
+        out << "  note " << report.note << " of " << report.pageNotes.size() << '\n';
+    if (report.refined && report.refined->cut)
+        out << "  cut:          the note runs off the scan; not read\n";
     out << "  zone 1:       " << r.Zone1Number << '\n';
     out << "  zone 2:       " << r.Zone2Number << '\n';
     out << "  denomination: ";
@@ -126,8 +191,9 @@ void writePlainReport(std::ostream& out, const FileReport& report)
         out << "  warning:      " << *warning << '\n';
     if (report.refined)
         writePlainRefined(out, *report.refined);
-    for (std::size_t i = 0; i < report.statistics.size() && i < StatisticsLabels.size(); ++i)
-        out << "  " << StatisticsLabels[i] << report.statistics[i] << (i == 2 ? " degrees\n" : "\n");
+    const StatisticsList statistics = noteStatistics(report);
+    for (std::size_t i = 0; i < statistics.size() && i < StatisticsLabels.size(); ++i)
+        out << "  " << StatisticsLabels[i] << statistics[i] << (i == 2 ? " degrees\n" : "\n");
     if (report.marked)
         out << "  marked image: " << report.marked->string() << '\n';
     out << '\n';
@@ -136,21 +202,27 @@ void writePlainReport(std::ostream& out, const FileReport& report)
 void writeJsonMembers(std::ostream& out, const FileReport& report)
 {
     out << "\"file\":" << jsonQuoted(report.file.string());
+    if (report.result && report.refined)
+        out << ",\"note\":" << (report.note > 0 ? jsonInteger(report.note) : std::string("null"))
+            << ",\"notes\":" << jsonInteger(static_cast<long long>(report.pageNotes.size()));
     if (report.result) {
-        const AnalisysResult& r = *report.result;
+        const AnalisysResult r = noteResult(report);
+        const StatisticsList statistics = noteStatistics(report);
         out << ",\"zone1\":" << jsonQuoted(r.Zone1Number) << ",\"zone2\":" << jsonQuoted(r.Zone2Number)
             << ",\"denomination\":" << jsonInteger(r.Denomination)
             << ",\"upside_down\":" << jsonInteger(r.UpsideDown) << ",\"resolution\":" << jsonInteger(r.Resolution);
-        for (std::size_t i = 0; i < report.statistics.size() && i < StatisticsKeys.size(); ++i) {
-            out << ",\"" << StatisticsKeys[i] << "\":" << jsonQuoted(report.statistics[i]);
+        for (std::size_t i = 0; i < statistics.size() && i < StatisticsKeys.size(); ++i) {
+            out << ",\"" << StatisticsKeys[i] << "\":" << jsonQuoted(statistics[i]);
             if (i == ElapsedEntry)
-                if (const auto milliseconds = elapsedMilliseconds(report.statistics[i]))
+                if (const auto milliseconds = elapsedMilliseconds(statistics[i]))
                     out << ",\"elapsed_ms\":" << jsonInteger(*milliseconds);
         }
         if (const auto warning = resolutionWarning(r))
             out << ",\"warning\":" << jsonQuoted(*warning);
         if (report.refined)
             writeJsonRefined(out, *report.refined);
+        if (report.refined && report.refined->cut)
+            out << ",\"cut\":true";
     }
     if (!report.error.empty())
         out << ",\"error\":" << jsonQuoted(report.error);
@@ -165,10 +237,12 @@ void writeJsonReport(std::ostream& out, const FileReport& report)
 
 bool printFileReport(std::ostream& out, std::ostream& err, const FileReport& report, bool json)
 {
-    if (json)
-        writeJsonReport(out, report);
-    else
-        writePlainReport(out, report);
+    for (const FileReport& note : noteReports(report)) {
+        if (json)
+            writeJsonReport(out, note);
+        else
+            writePlainReport(out, note);
+    }
     out.flush();
     if (report.error.empty())
         return true;

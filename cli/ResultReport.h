@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvindo::cli {
 
@@ -17,7 +18,9 @@ namespace kvindo::cli {
 struct FileReport {
     std::filesystem::path file;
     std::optional<AnalisysResult> result;        // set when the analysis ran to its end
-    std::optional<RefinedReading> refined;       // with the result, when the refined reading was asked for
+    std::optional<RefinedReading> refined;       // with the result, when the refined reading was asked for: the note's
+    std::vector<RefinedReading> pageNotes;       // every note the refined reading found on the scan, in reading order
+    int note = 0;                                // the refined note's place among them, from 1; 0 without one
     StatisticsList statistics;                   // note size, elapsed time, tilt in display mode
     std::optional<std::filesystem::path> marked; // the marked image, once written
     std::string error;                           // why the file failed; empty when it did not
@@ -48,6 +51,11 @@ void analyzeImage(Image& source, const AnalysisSettings& settings, FileReport& r
 // milliseconds (46); nothing for a text of another form.
 [[nodiscard]] std::optional<long long> elapsedMilliseconds(std::string_view elapsed);
 
+// The report of each note of the scan when the refined reading looked for
+// notes (a copy of the file's with refined and note set): one for a scan
+// of one note, none found or not read the refined way (as it is).
+[[nodiscard]] std::vector<FileReport> noteReports(const FileReport& report);
+
 // A readable block: the file name, then one indented line per value, with
 // a "warning:" line after the resolution when there is one and the refined
 // reading's lines when it was made. Nothing when there is no result (the
@@ -65,11 +73,18 @@ void writePlainReport(std::ostream& out, const FileReport& report);
 // say more about a file (a batch run's) add their members after these.
 void writeJsonMembers(std::ostream& out, const FileReport& report);
 
+//
+// With the refined reading, note (from 1; null when no note was found) and
+// notes (how many were found) follow file. On a scan of several notes the
+// note's own reading gives zone1, zone2 ("#######" where it read no
+// number), denomination, upside_down, resolution, and its note_size and
+// tilt in display mode; a note cut off by the scan's edge has "cut":true.
 // One JSON object on one line with the members above.
 void writeJsonReport(std::ostream& out, const FileReport& report);
 
 // What analyze prints for one file: the JSON line (json) or the plain block
-// on out, flushed, and the failure, if any, on err as "kvindo: FILE: reason".
+// on out for each of its notes (noteReports; a block headed "note k of n"
+// on a scan of several notes), flushed, and the failure, if any, on err as "kvindo: FILE: reason".
 // Returns false when the file failed.
 bool printFileReport(std::ostream& out, std::ostream& err, const FileReport& report, bool json);
 

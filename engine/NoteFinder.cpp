@@ -1,5 +1,6 @@
 #include "engine/NoteFinder.h"
 
+#include "engine/ReadingOrder.h"
 #include "engine/RectangleFit.h"
 #include "engine/ScanBlocks.h"
 
@@ -43,6 +44,14 @@ constexpr double LeastFill = 0.8;
 constexpr double AspectTolerance = 0.12;
 // ... and its long side is a note's at these resolutions.
 constexpr double LeastDpi = 120;
+// A note the scan's edge cuts off shows at least this share of the least
+// note's area, and fills this share of its rectangle.
+constexpr double LeastCutShare = 0.2;
+constexpr double LeastCutFill = 0.6;
+// At least this share of a note's blocks are printed (not flat), on either
+// side of the note (about a seventh at the least, for the plainest back); a
+// blank card's are all flat.
+constexpr double LeastPrintedShare = 0.05;
 constexpr double MostDpi = 360;
 constexpr double MmPerInch = 25.4;
 
@@ -164,71 +173,111 @@ double area(const std::array<Vec2, 4>& r)
     return std::hypot(r[1].x - r[0].x, r[1].y - r[0].y) * std::hypot(r[2].x - r[1].x, r[2].y - r[1].y);
 }
 
-// The note a region of blocks shows, if it shows one.
-std::optional<NoteFrame> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region)
+bool touchesBorder(const ScanBlocks& b, const std::vector<int>& region)
+{
+    return std::any_of(region.begin(), region.end(), [&](int p) {
+        const int x = p % b.width;
+        const int y = p / b.width;
+        return x == 0 || y == 0 || x == b.width - 1 || y == b.height - 1;
+    });
+}
+
+// Whether the blocks of a region are printed, as a note's paper is on
+// either side and a blank card is not.
+bool printedRegion(const ScanBlocks& b, const std::vector<int>& region)
+{
+    const auto textured = std::count_if(region.begin(), region.end(), [&](int p) {
+        return b.blocks[static_cast<std::size_t>(p)].variance >= FlatVariance;
+    });
+    return static_cast<double>(textured) >= LeastPrintedShare * static_cast<double>(region.size());
+}
+
+// The note a region of blocks shows, if it shows one: a whole note, or the
+// part of a note that runs off the scan.
+std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region)
 {
     const double blockArea = static_cast<double>(b.factor) * b.factor;
     const double smallestLength = NominalNoteLengthMm * LeastDpi / MmPerInch;
     const double smallestArea = smallestLength * smallestLength / NoteAspect * (1 - AspectTolerance) * LeastFill;
-    if (static_cast<double>(region.size()) * blockArea < smallestArea)
+    const double regionArea = static_cast<double>(region.size()) * blockArea;
+    if (regionArea < LeastCutShare * smallestArea)
         return std::nullopt;
     const RowSpans rows = rowSpansOf(region, b.width, b.height);
     const std::vector<Vec2> hull = convexHull(blockOutline(rows, b.factor));
     if (hull.size() < 3)
         return std::nullopt;
-    const std::array<Vec2, 4> rectangle = minimumAreaRectangle(hull);
+    std::array<Vec2, 4> rectangle = minimumAreaRectangle(hull);
     // Filled in along its rows, so that unprinted paper inside a note found
     // by its print counts as the note's.
-    if (rows.filledBlocks() * blockArea < LeastFill * area(rectangle))
+    const double filled = rows.filledBlocks() * blockArea;
+    if (regionArea >= smallestArea && filled >= LeastFill * area(rectangle))
+        if (const std::optional<NoteFrame> frame = noteFrameOfRectangle(rectangle, AspectTolerance)) {
+            const double dpi = std::hypot(frame->alongMm.x, frame->alongMm.y) * MmPerInch;
+            if (dpi >= LeastDpi && dpi <= MostDpi)
+                return FoundNote{*frame, printedRegion(b, region), false};
+        }
+    // Not a whole note: the rest of a note that the scan's edge cuts off,
+    // when it lies along the edge, is printed, and is no longer than a note.
+    if (!touchesBorder(b, region) || filled < LeastCutFill * area(rectangle) || !printedRegion(b, region))
         return std::nullopt;
-    const std::optional<NoteFrame> frame = noteFrameOfRectangle(rectangle, AspectTolerance);
-    if (!frame)
+    rectangle = longSideFirst(rectangle);
+    const double longest = NominalNoteLengthMm * MostDpi / MmPerInch;
+    if (std::hypot(rectangle[1].x - rectangle[0].x, rectangle[1].y - rectangle[0].y) > longest)
         return std::nullopt;
-    const double dpi = std::hypot(frame->alongMm.x, frame->alongMm.y) * MmPerInch;
-    if (dpi < LeastDpi || dpi > MostDpi)
-        return std::nullopt;
-    return frame;
+    return FoundNote{frameOfCorners(rectangle), true, true};
 }
+
+// The notes among the regions of a mask of blocks.
+std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::uint8_t>& mask)
+{
+    std::vector<FoundNote> notes;
+    for (const std::vector<int>& region : connectedRegions(mask, b.width, b.height))
+        if (std::optional<FoundNote> note = noteOfRegion(b, region))
+            notes.push_back(*note);
+    return notes;
+}
+
+bool wholeNote(const FoundNote& note) { return !note.cut; }
 
 } // namespace
 
-std::vector<NoteFrame> findNotes(const Image& source)
+std::vector<FoundNote> findNotesOnScan(const Image& source)
 {
-    std::vector<NoteFrame> notes;
+    std::vector<FoundNote> notes;
     if (source.width() < 8 || source.height() < 8)
         return notes;
     const ScanBlocks blocks = measureBlocks(source, ReducedSide);
     std::vector<std::uint8_t> offTheBacking = growBacking(blocks);
     for (std::uint8_t& block : offTheBacking)
         block = block == 0 ? 1 : 0;
-    for (const std::vector<int>& region : connectedRegions(offTheBacking, blocks.width, blocks.height))
-        if (const std::optional<NoteFrame> note = noteOfRegion(blocks, region))
-            notes.push_back(*note);
+    notes = notesOfMask(blocks, offTheBacking);
     // Where a note's light paper is as white as the lid (an over-exposed
     // scan), only its print stands apart, in pieces: grown by the margin
     // that print leaves along a note's edges, the pieces join into the note.
-    if (notes.empty()) {
+    // The cut-off notes of the first look stand.
+    if (std::none_of(notes.begin(), notes.end(), wholeNote)) {
         const int radius = std::max(1, PrintMarginPx / blocks.factor);
         const std::vector<std::uint8_t> grown = dilated(offTheBacking, blocks.width, blocks.height, radius);
-        for (const std::vector<int>& region : connectedRegions(grown, blocks.width, blocks.height))
-            if (const std::optional<NoteFrame> note = noteOfRegion(blocks, region))
-                notes.push_back(*note);
+        for (const FoundNote& note : notesOfMask(blocks, grown))
+            if (wholeNote(note))
+                notes.push_back(note);
     }
-    // Reading order: by the centres' height, then each row (notes whose
-    // centres lie within half a note's breadth of the row's first) from left
-    // to right.
-    const auto centre = [](const NoteFrame& f) { return f.at(NominalNoteLengthMm / 2, NominalNoteBreadthMm / 2); };
-    std::sort(notes.begin(), notes.end(),
-              [&](const NoteFrame& a, const NoteFrame& b) { return centre(a).y < centre(b).y; });
-    for (auto row = notes.begin(); row != notes.end();) {
-        const double rowTop = centre(*row).y;
-        const double rowHeight = NominalNoteBreadthMm / 2 * std::hypot(row->acrossMm.x, row->acrossMm.y);
-        const auto rowEnd
-            = std::find_if(row, notes.end(), [&](const NoteFrame& f) { return centre(f).y - rowTop > rowHeight; });
-        std::sort(row, rowEnd, [&](const NoteFrame& a, const NoteFrame& b) { return centre(a).x < centre(b).x; });
-        row = rowEnd;
-    }
-    return notes;
+    std::vector<NoteFrame> frames;
+    for (const FoundNote& note : notes)
+        frames.push_back(note.frame);
+    std::vector<FoundNote> ordered;
+    for (const std::size_t k : readingOrder(frames))
+        ordered.push_back(notes[k]);
+    return ordered;
+}
+
+std::vector<NoteFrame> findNotes(const Image& source)
+{
+    std::vector<NoteFrame> frames;
+    for (const FoundNote& note : findNotesOnScan(source))
+        if (wholeNote(note))
+            frames.push_back(note.frame);
+    return frames;
 }
 
 } // namespace kvindo

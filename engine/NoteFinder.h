@@ -20,6 +20,19 @@ namespace kvindo {
 // a note's print leaves along its edges until they join into notes. A blank card passes as well: which way up it lies and whether it is
 // a note at all is left to its mark. The notes come in reading order: top to
 // bottom, then left to right.
+//
+// A region along the scan's border that is printed but too short for a
+// whole note is the part of a note that runs off the scan: it is given as
+// cut, its frame spanning that part (at(0, 0) to at(150, 65) its corners),
+// so that it can be shown but is never read.
+struct FoundNote {
+    NoteFrame frame;
+    bool printed = false; // printed all over, as either side of a note is and a blank card is not
+    bool cut = false;     // only the part of a note inside the scan
+};
+[[nodiscard]] std::vector<FoundNote> findNotesOnScan(const Image& source);
+
+// The whole notes of findNotesOnScan, in reading order.
 [[nodiscard]] std::vector<NoteFrame> findNotes(const Image& source);
 
 } // namespace kvindo

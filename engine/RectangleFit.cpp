@@ -151,12 +151,18 @@ std::array<Vec2, 4> minimumAreaRectangle(const std::vector<Vec2>& hull)
     return best;
 }
 
-std::optional<NoteFrame> noteFrameOfRectangle(std::array<Vec2, 4> corners, double aspectTolerance)
+std::array<Vec2, 4> longSideFirst(std::array<Vec2, 4> corners)
 {
     if (cross(corners[0], corners[1], corners[3]) < 0)
         std::reverse(corners.begin() + 1, corners.end());
     if (distance(corners[0], corners[1]) < distance(corners[1], corners[2]))
         std::rotate(corners.begin(), corners.begin() + 1, corners.end());
+    return corners;
+}
+
+std::optional<NoteFrame> noteFrameOfRectangle(std::array<Vec2, 4> corners, double aspectTolerance)
+{
+    corners = longSideFirst(corners);
     const double length = distance(corners[0], corners[1]);
     const double breadth = distance(corners[1], corners[2]);
     if (!(breadth > 0) || std::abs(length / breadth / NoteAspect - 1) > aspectTolerance)

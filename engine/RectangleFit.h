@@ -45,6 +45,10 @@ struct RowSpans {
 // around it: one of its sides lies along a side of the polygon.
 [[nodiscard]] std::array<Vec2, 4> minimumAreaRectangle(const std::vector<Vec2>& hull);
 
+// The rectangle's corners clockwise on the screen (y down), the first two
+// along a long side.
+[[nodiscard]] std::array<Vec2, 4> longSideFirst(std::array<Vec2, 4> corners);
+
 // The frame of a note filling the rectangle: the long side first, the
 // corners clockwise on the screen (y down), so that "across" points to the
 // note's bottom edge when "along" runs left to right along its top; which

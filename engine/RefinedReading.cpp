@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace kvindo {
 
@@ -128,40 +129,6 @@ void decideZone(ZoneWork& work, const std::optional<std::string>& second, const 
     }
 }
 
-// The refined reading where the faithful stages put the note when that is
-// plausible (faithful: their result with a mark, or null), else, or when no
-// front was read there, where the note is found anew.
-RefinedReading refineNote(const Image& source, const NoteGeometry& geometry, const AnalisysResult* faithful,
-                          const FieldOpinion* opinion)
-{
-    if (faithful != nullptr && plausibleGeometry(geometry)) {
-        NoteFrame frame = frameOfGeometry(geometry);
-        if (faithful->UpsideDown != 0)
-            frame = frame.turned();
-        RefinedReading reading = readFrontRefined(source, FrontPlacement{frame, faithful->Denomination}, opinion);
-        if (reading.front)
-            return reading;
-    }
-    const auto readAt = [&](const NoteFrame& frame) -> std::optional<RefinedReading> {
-        const std::optional<FrontPlacement> placement = placeByMark(source, frame);
-        if (!placement)
-            return std::nullopt;
-        RefinedReading reading = readFrontRefined(source, *placement, opinion);
-        reading.relocated = true;
-        return reading;
-    };
-    // The largest light region serves on the black glass; on a lid's backing
-    // the notes are found by what sets them apart from it.
-    if (const std::optional<NoteFrame> frame = locateLightRectangle(source))
-        if (std::optional<RefinedReading> reading = readAt(*frame))
-            if (reading->front)
-                return std::move(*reading);
-    for (const NoteFrame& frame : findNotes(source))
-        if (std::optional<RefinedReading> reading = readAt(frame))
-            return std::move(*reading);
-    return {};
-}
-
 } // namespace
 
 NoteRegion sampledNumberField(const NoteRegion& zone)
@@ -249,10 +216,47 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
     return reading;
 }
 
-void AnalyzeNoteRefined(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
-                        RefinedReading& Refined, const FieldOpinion* opinion)
+std::optional<RefinedReading> readFoundNote(const Image& source, const NoteFrame& frame, const FieldOpinion* opinion)
 {
-    Refined = RefinedReading{};
+    const std::optional<FrontPlacement> placement = placeByMark(source, frame);
+    if (!placement)
+        return std::nullopt;
+    RefinedReading reading = readFrontRefined(source, *placement, opinion);
+    reading.relocated = true;
+    return reading;
+}
+
+RefinedReading refineNote(const Image& source, const NoteGeometry& geometry, const AnalisysResult* faithful,
+                          const FieldOpinion* opinion, const std::vector<NoteFrame>* wholeNotes)
+{
+    if (faithful != nullptr && plausibleGeometry(geometry)) {
+        NoteFrame frame = frameOfGeometry(geometry);
+        if (faithful->UpsideDown != 0)
+            frame = frame.turned();
+        RefinedReading reading = readFrontRefined(source, FrontPlacement{frame, faithful->Denomination}, opinion);
+        if (reading.front)
+            return reading;
+    }
+    const auto readAt = [&](const NoteFrame& frame) { return readFoundNote(source, frame, opinion); };
+    // The largest light region serves on the black glass; on a lid's backing
+    // the notes are found by what sets them apart from it.
+    if (const std::optional<NoteFrame> frame = locateLightRectangle(source))
+        if (std::optional<RefinedReading> reading = readAt(*frame))
+            if (reading->front)
+                return std::move(*reading);
+    const std::vector<NoteFrame> found = wholeNotes != nullptr ? std::vector<NoteFrame>{} : findNotes(source);
+    for (const NoteFrame& frame : wholeNotes != nullptr ? *wholeNotes : found)
+        if (std::optional<RefinedReading> reading = readAt(frame))
+            return std::move(*reading);
+    return {};
+}
+
+
+void analyzeWithRefinement(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
+                           const std::function<void(const NoteGeometry&, const AnalisysResult*)>& refine,
+                           std::string& faithfulError)
+{
+    faithfulError.clear();
     bool refined = false;
     // The refined reading runs inside the zone-reading stage, where Source
     // still holds the scan (display mode overwrites it afterwards).
@@ -261,7 +265,7 @@ void AnalyzeNoteRefined(Image& Source, bool DisplayMode, StatisticsList* Statist
                     [&](const GrayView& work, const NoteGeometry& geometry, bool display, AnalisysResult& analysis,
                         ZoneOutlines* outlines) {
                         const bool found = ReadNoteZones(work, geometry, display, analysis, outlines);
-                        Refined = refineNote(Source, geometry, found ? &analysis : nullptr, opinion);
+                        refine(geometry, found ? &analysis : nullptr);
                         refined = true;
                         return found;
                     });
@@ -274,9 +278,23 @@ void AnalyzeNoteRefined(Image& Source, bool DisplayMode, StatisticsList* Statist
         Analysis.Denomination = -1;
         Analysis.UpsideDown = 0;
         if (!refined)
-            Refined = refineNote(Source, NoteGeometry{}, nullptr, opinion);
-        Refined.faithfulError = e.what();
+            refine(NoteGeometry{}, nullptr);
+        faithfulError = e.what();
     }
+}
+
+void AnalyzeNoteRefined(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
+                        RefinedReading& Refined, const FieldOpinion* opinion)
+{
+    Refined = RefinedReading{};
+    std::string faithfulError;
+    analyzeWithRefinement(
+        Source, DisplayMode, Statistics, Analysis,
+        [&](const NoteGeometry& geometry, const AnalisysResult* faithful) {
+            Refined = refineNote(Source, geometry, faithful, opinion);
+        },
+        faithfulError);
+    Refined.faithfulError = std::move(faithfulError);
 }
 
 } // namespace kvindo

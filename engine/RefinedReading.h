@@ -7,8 +7,10 @@
 #include "engine/NumberFieldReader.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvindo {
 
@@ -37,6 +39,7 @@ struct RefinedReading {
     std::uint8_t upsideDown = 0;         // 1 when the note's top edge is its lower one in the scan; with a front only
     std::int32_t resolution = 0;         // the scan's resolution from the note's size as placed, in steps of 10 dpi
     std::string faithfulError;           // why the faithful stages gave up on the scan, when they did
+    bool cut = false;                    // only part of a note lies inside the scan: placement spans that part, nothing is read
 };
 
 // Where a front's two number fields are: the note's frame, turned so that
@@ -63,6 +66,30 @@ struct FrontPlacement {
 // zones disagree.
 [[nodiscard]] RefinedReading readFrontRefined(const Image& source, const FrontPlacement& placement,
                                               const FieldOpinion* opinion);
+
+// The refined reading of a note found anew in the frame, placed by its
+// mark; empty without one.
+[[nodiscard]] std::optional<RefinedReading> readFoundNote(const Image& source, const NoteFrame& frame,
+                                                          const FieldOpinion* opinion);
+
+// The refined reading where the faithful stages put the note when that is
+// plausible (faithful: their result with a mark, or null), else, or when no
+// front was read there, where the note is found anew: the largest light
+// region, then the whole notes found on the scan (wholeNotes, when given;
+// else findNotes), the first with a mark.
+[[nodiscard]] RefinedReading refineNote(const Image& source, const NoteGeometry& geometry,
+                                        const AnalisysResult* faithful, const FieldOpinion* opinion,
+                                        const std::vector<NoteFrame>* wholeNotes = nullptr);
+
+// Runs AnalyzeNote exactly as it runs alone and calls refine with the
+// localisation and the faithful result (null without a mark) while Source
+// still holds the scan. Where the faithful stages give up with EngineError
+// nothing is thrown: Analysis reads as a scan without a mark ("#######",
+// -1), faithfulError says why, and refine is called all the same (with an
+// empty localisation, when it had not been), Source left as it was.
+void analyzeWithRefinement(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
+                           const std::function<void(const NoteGeometry&, const AnalisysResult*)>& refine,
+                           std::string& faithfulError);
 
 // Runs AnalyzeNote exactly as it runs alone (Analysis and the display-mode
 // marking come out the same) and the refined reading of the front it found.

@@ -1,0 +1,113 @@
+#include "engine/RefinedPage.h"
+
+#include "engine/NoteFinder.h"
+#include "engine/ReadingOrder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvindo {
+
+namespace {
+
+// Whether a point of the scan lies on the note of a frame.
+bool onNote(const NoteFrame& frame, Vec2 p)
+{
+    const double det = frame.alongMm.x * frame.acrossMm.y - frame.alongMm.y * frame.acrossMm.x;
+    if (std::abs(det) < 1e-12)
+        return false;
+    const double dx = p.x - frame.origin.x;
+    const double dy = p.y - frame.origin.y;
+    const double xMm = (dx * frame.acrossMm.y - dy * frame.acrossMm.x) / det;
+    const double yMm = (dy * frame.alongMm.x - dx * frame.alongMm.y) / det;
+    return xMm >= 0 && xMm <= NominalNoteLengthMm && yMm >= 0 && yMm <= NominalNoteBreadthMm;
+}
+
+Vec2 centreOf(const NoteFrame& frame) { return frame.at(NominalNoteLengthMm / 2, NominalNoteBreadthMm / 2); }
+
+bool sameNote(const NoteFrame& a, const NoteFrame& b) { return onNote(a, centreOf(b)) && onNote(b, centreOf(a)); }
+
+// A note found where nothing was read: a back, or one cut off by the scan's edge.
+RefinedReading unreadNote(const NoteFrame& frame, bool cut)
+{
+    RefinedReading reading;
+    reading.placement = frame;
+    reading.cut = cut;
+    if (!cut)
+        reading.resolution = ResolutionFromWidth(std::hypot(frame.alongMm.x, frame.alongMm.y) * NominalNoteLengthMm);
+    return reading;
+}
+
+} // namespace
+
+std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeometry& geometry,
+                                            const AnalisysResult* faithful, const FieldOpinion* opinion)
+{
+    const std::vector<FoundNote> found = findNotesOnScan(source);
+    std::vector<NoteFrame> wholes;
+    std::vector<const FoundNote*> wholeNotes;
+    for (const FoundNote& note : found)
+        if (!note.cut) {
+            wholes.push_back(note.frame);
+            wholeNotes.push_back(&note);
+        }
+    RefinedReading single = refineNote(source, geometry, faithful, opinion, &wholes);
+
+    std::vector<RefinedReading> notes;
+    if (wholes.size() <= 1) {
+        if (single.front)
+            notes.push_back(std::move(single));
+        else if (wholes.size() == 1 && wholeNotes[0]->printed)
+            notes.push_back(unreadNote(wholes[0], false));
+    } else {
+        bool singleTaken = !single.front;
+        for (const FoundNote* note : wholeNotes) {
+            if (!singleTaken && sameNote(single.placement, note->frame)) {
+                notes.push_back(single);
+                singleTaken = true;
+                continue;
+            }
+            std::optional<RefinedReading> reading = readFoundNote(source, note->frame, opinion);
+            if (reading && (reading->front || note->printed))
+                notes.push_back(std::move(*reading));
+            else if (note->printed)
+                notes.push_back(unreadNote(note->frame, false));
+        }
+        // A front read where the faithful stages put it stands even where
+        // the finder saw no note.
+        if (!singleTaken
+            && std::none_of(notes.begin(), notes.end(),
+                            [&](const RefinedReading& r) { return sameNote(r.placement, single.placement); }))
+            notes.push_back(std::move(single));
+    }
+    for (const FoundNote& note : found)
+        if (note.cut
+            && std::none_of(notes.begin(), notes.end(),
+                            [&](const RefinedReading& r) { return onNote(r.placement, centreOf(note.frame)); }))
+            notes.push_back(unreadNote(note.frame, true));
+
+    std::vector<NoteFrame> placements;
+    for (const RefinedReading& r : notes)
+        placements.push_back(r.placement);
+    std::vector<RefinedReading> ordered;
+    ordered.reserve(notes.size());
+    for (const std::size_t k : readingOrder(placements))
+        ordered.push_back(std::move(notes[k]));
+    return ordered;
+}
+
+void AnalyzeNotesRefined(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
+                         RefinedPage& Page, const FieldOpinion* opinion)
+{
+    Page = RefinedPage{};
+    analyzeWithRefinement(
+        Source, DisplayMode, Statistics, Analysis,
+        [&](const NoteGeometry& geometry, const AnalisysResult* faithful) {
+            Page.notes = readPageRefined(Source, geometry, faithful, opinion);
+        },
+        Page.faithfulError);
+    for (RefinedReading& note : Page.notes)
+        note.faithfulError = Page.faithfulError;
+}
+
+} // namespace kvindo

@@ -26,4 +26,16 @@ PointD NoteTruth::printedPoint(double uMm, double vMm) const noexcept
     return imagePoint(layout::NoteWidth - uMm, layout::NoteHeight - vMm);
 }
 
+NoteTruth noteTruthAt(double pixelsPerMm, double tiltDegrees, bool upright, PointD continuous) noexcept
+{
+    NoteTruth truth;
+    truth.pixelsPerMm = pixelsPerMm;
+    truth.tiltDegrees = tiltDegrees;
+    truth.upright = upright;
+    truth.centre = {continuous.x - 0.5, continuous.y - 0.5};
+    truth.corners = {truth.imagePoint(0.0, 0.0), truth.imagePoint(0.0, layout::NoteHeight),
+                     truth.imagePoint(layout::NoteWidth, layout::NoteHeight), truth.imagePoint(layout::NoteWidth, 0.0)};
+    return truth;
+}
+
 } // namespace kvindo::notegen

@@ -33,4 +33,10 @@ struct NoteTruth {
     [[nodiscard]] PointD printedPoint(double uMm, double vMm) const noexcept;
 };
 
+// The truth of a note of the given scale, tilt and orientation whose centre
+// lies at a continuous point of the scan, where pixel (i, j) covers the
+// points from (i, j) to (i + 1, j + 1): its centre as a pixel point is half a
+// pixel less in each direction.
+[[nodiscard]] NoteTruth noteTruthAt(double pixelsPerMm, double tiltDegrees, bool upright, PointD continuous) noexcept;
+
 } // namespace kvindo::notegen

@@ -3,6 +3,7 @@
 #include "tools/notegen/ImageEffects.h"
 #include "tools/notegen/NoteLayout.h"
 #include "tools/notegen/Random.h"
+#include "tools/notegen/ScanGround.h"
 
 #include <algorithm>
 #include <array>
@@ -24,22 +25,6 @@ bool crossesSegment(double x, const PointD& a, const PointD& b, double inset)
     return x >= lo + inset && x <= hi - inset;
 }
 
-// The truth of a note of the given scale, tilt and orientation whose centre
-// lies at the continuous point (x, y) of the scan.
-NoteTruth noteAt(double s, double tilt, bool upright, double x, double y)
-{
-    NoteTruth truth;
-    truth.pixelsPerMm = s;
-    truth.tiltDegrees = tilt;
-    truth.upright = upright;
-    // Pixel (i, j) samples the continuous point (i + 0.5, j + 0.5).
-    truth.centre = {x - 0.5, y - 0.5};
-    truth.corners = {truth.imagePoint(0.0, 0.0), truth.imagePoint(0.0, layout::NoteHeight),
-                     truth.imagePoint(layout::NoteWidth, layout::NoteHeight),
-                     truth.imagePoint(layout::NoteWidth, 0.0)};
-    return truth;
-}
-
 NoteTruth placeNote(double s, double tilt, bool upright, const Margins& m, int& width, int& height)
 {
     const double a = std::abs(tilt) * std::numbers::pi / 180.0;
@@ -47,7 +32,7 @@ NoteTruth placeNote(double s, double tilt, bool upright, const Margins& m, int& 
     const double boxH = (layout::NoteWidth * std::sin(a) + layout::NoteHeight * std::cos(a)) * s;
     width = static_cast<int>(std::ceil(boxW + (m.left + m.right) * s));
     height = static_cast<int>(std::ceil(boxH + (m.top + m.bottom) * s));
-    return noteAt(s, tilt, upright, m.left * s + boxW / 2.0, m.top * s + boxH / 2.0);
+    return noteTruthAt(s, tilt, upright, {m.left * s + boxW / 2.0, m.top * s + boxH / 2.0});
 }
 
 // Bilinear sampling of an RGB32 image at continuous pixel coordinates (pixel
@@ -169,110 +154,35 @@ CanvasPlan planPage(double s, double tilt, bool upright, PageSize page)
     CanvasPlan plan;
     plan.width = static_cast<int>(std::lround(page.widthMm * s));
     plan.height = static_cast<int>(std::lround(page.heightMm * s));
-    plan.truth = noteAt(s, tilt, upright, plan.width / 2.0, plan.height / 2.0);
+    plan.truth = noteTruthAt(s, tilt, upright, {plan.width / 2.0, plan.height / 2.0});
     return plan;
 }
 
 namespace {
 
-// The scanner's ground under and around the note: the glass or a closed
-// lid's backing, with a slight slope across the bed, for lid backings a
-// slow unevenness and at times the shadow of the lid along one edge.
-class Ground {
+// A printed note over the rows of a scan: for each row, the pixels that come
+// within a pixel of the note, and for each of those how much of it the note
+// covers and with what colour.
+class LaidPrint {
 public:
-    Ground(Background background, int width, int height, double pixelsPerMm, Random& random)
-        : m_background(background), m_width(width), m_height(height)
+    LaidPrint(const QImage& printed, const NoteTruth& truth, int width)
+        : m_truth(truth), m_sampler(printed), m_width(width),
+          m_noteW(layout::NoteWidth * truth.pixelsPerMm), m_noteH(layout::NoteHeight * truth.pixelsPerMm)
     {
-        // The draws of the glass come first and stay as they always were,
-        // so a scan on the glass is the same as before backings existed.
-        m_level = random.uniform(4.0, 26.0);
-        m_slopeX = random.uniform(-5.0, 5.0);
-        m_slopeY = random.uniform(-5.0, 5.0);
-        for (double& cast : m_cast)
-            cast = random.uniform(-2.0, 2.0);
-        if (background == Background::Black)
-            return;
-        const bool white = background == Background::White;
-        m_level = white ? 236.0 + (m_level - 15.0) * 0.5 : 140.0 + (m_level - 15.0) * 2.0;
-        m_slopeX *= white ? 1.0 : 2.0;
-        m_slopeY *= white ? 1.0 : 2.0;
-        m_low = white ? 180.0 : 80.0;
-        m_high = white ? 255.0 : 200.0;
-        m_unevenness = random.uniform(1.0, 4.0);
-        m_phaseX = random.uniform(0.0, 6.28);
-        m_phaseY = random.uniform(0.0, 6.28);
-        if (random.chance(0.5)) {
-            m_shadowEdge = random.uniformInt(0, 3);
-            m_shadowWidth = random.uniform(3.0, 12.0) * pixelsPerMm;
-            m_shadowDepth = random.uniform(20.0, 70.0);
-        }
+        const double a = truth.tiltDegrees * std::numbers::pi / 180.0;
+        m_ca = std::cos(a);
+        m_sa = std::sin(a);
     }
 
-    // The ground's level at a pixel, before its colour cast.
-    [[nodiscard]] double at(int i, int j) const
+    // Prepares row j.
+    void startRow(int j)
     {
-        // Summed in this order, as the glass always was.
-        double g = (m_level + m_slopeY * j / m_height) + m_slopeX * i / m_width;
-        if (m_background != Background::Black) {
-            g += m_unevenness * std::sin(3.0 * i / m_width + m_phaseX) * std::sin(2.0 * j / m_height + m_phaseY);
-            if (m_shadowEdge >= 0) {
-                const double distance = m_shadowEdge == 0 ? i
-                    : m_shadowEdge == 1                   ? j
-                    : m_shadowEdge == 2                   ? m_width - 1 - i
-                                                          : m_height - 1 - j;
-                if (distance < m_shadowWidth)
-                    g -= m_shadowDepth * (1.0 - distance / m_shadowWidth);
-            }
-        }
-        return std::clamp(g, m_low, m_high);
-    }
-
-    [[nodiscard]] double cast(int channel) const { return m_cast[channel]; }
-
-private:
-    Background m_background;
-    int m_width;
-    int m_height;
-    double m_level = 0;
-    double m_slopeX = 0;
-    double m_slopeY = 0;
-    double m_cast[3] = {0, 0, 0};
-    double m_low = 0.0;
-    double m_high = 35.0;
-    double m_unevenness = 0;
-    double m_phaseX = 0;
-    double m_phaseY = 0;
-    int m_shadowEdge = -1; // none
-    double m_shadowWidth = 0;
-    double m_shadowDepth = 0;
-};
-
-} // namespace
-
-Image composeScan(const QImage& printed, const CanvasPlan& plan, Background background, Random& random)
-{
-    const NoteTruth& truth = plan.truth;
-    const double s = truth.pixelsPerMm;
-    const double noteW = layout::NoteWidth * s;
-    const double noteH = layout::NoteHeight * s;
-    const double a = truth.tiltDegrees * std::numbers::pi / 180.0;
-    const double ca = std::cos(a);
-    const double sa = std::sin(a);
-
-    const Ground ground(background, plan.width, plan.height, s, random);
-
-    Image scan(PixelFormat::Rgb24, plan.width, plan.height);
-    const BilinearSampler sampler(printed);
-    double colour[3] = {0.0, 0.0, 0.0};
-    for (int j = 0; j < plan.height; ++j) {
-        std::uint8_t* row = scan.row(j);
-        const double dy = j - truth.centre.y;
+        const double dy = j - m_truth.centre.y;
         // Note coordinates (u, v) of pixel i are u0 + ca i and v0 - sa i.
-        const double u0 = -ca * truth.centre.x + sa * dy + noteW / 2.0;
-        const double v0 = sa * truth.centre.x + ca * dy + noteH / 2.0;
-        // The pixels whose coordinates come within a pixel of the note.
+        m_u0 = -m_ca * m_truth.centre.x + m_sa * dy + m_noteW / 2.0;
+        m_v0 = m_sa * m_truth.centre.x + m_ca * dy + m_noteH / 2.0;
         double lo = 0.0;
-        double hi = plan.width - 1.0;
+        double hi = m_width - 1.0;
         auto limit = [&](double start, double step, double max) {
             if (std::abs(step) < 1e-12) {
                 if (start < -1.0 || start > max + 1.0)
@@ -286,32 +196,79 @@ Image composeScan(const QImage& printed, const CanvasPlan& plan, Background back
             lo = std::max(lo, std::floor(a));
             hi = std::min(hi, std::ceil(b));
         };
-        limit(u0, ca, noteW);
-        limit(v0, -sa, noteH);
-        const int first = static_cast<int>(lo);
-        const int last = static_cast<int>(hi);
-        for (int i = 0; i < plan.width; ++i) {
+        limit(m_u0, m_ca, m_noteW);
+        limit(m_v0, -m_sa, m_noteH);
+        m_first = static_cast<int>(lo);
+        m_last = static_cast<int>(hi);
+    }
+
+    // Lays the note over the colour of pixel i of the row started, where
+    // it covers the pixel, antialiased at its edges.
+    void over(int i, double value[3]) const
+    {
+        if (i < m_first || i > m_last)
+            return;
+        const double u = m_u0 + m_ca * i;
+        const double v = m_v0 - m_sa * i;
+        const double cover
+            = std::clamp(std::min(std::min(u, m_noteW - u), std::min(v, m_noteH - v)) + 0.5, 0.0, 1.0);
+        if (cover <= 0.0)
+            return;
+        double colour[3];
+        m_sampler.sample((m_truth.upright ? u : m_noteW - u) - 0.5, (m_truth.upright ? v : m_noteH - v) - 0.5, colour);
+        for (int c = 0; c < 3; ++c)
+            value[c] = value[c] + cover * (colour[c] - value[c]);
+    }
+
+private:
+    NoteTruth m_truth;
+    BilinearSampler m_sampler;
+    int m_width;
+    double m_noteW;
+    double m_noteH;
+    double m_ca = 1.0;
+    double m_sa = 0.0;
+    double m_u0 = 0.0;
+    double m_v0 = 0.0;
+    int m_first = 0;
+    int m_last = -1;
+};
+
+} // namespace
+
+Image composeScan(const std::vector<PrintedNote>& notes, const ScanSize& size, Background background, Random& random)
+{
+    const ScanGround ground(background, size.width, size.height, size.pixelsPerMm, random);
+    std::vector<LaidPrint> prints;
+    prints.reserve(notes.size());
+    for (const PrintedNote& note : notes)
+        prints.emplace_back(*note.printed, note.truth, size.width);
+
+    Image scan(PixelFormat::Rgb24, size.width, size.height);
+    for (int j = 0; j < size.height; ++j) {
+        std::uint8_t* row = scan.row(j);
+        for (LaidPrint& print : prints)
+            print.startRow(j);
+        for (int i = 0; i < size.width; ++i) {
             const double g = ground.at(i, j);
-            double cover = 0.0;
-            if (i >= first && i <= last) {
-                const double u = u0 + ca * i;
-                const double v = v0 - sa * i;
-                cover = std::clamp(std::min(std::min(u, noteW - u), std::min(v, noteH - v)) + 0.5, 0.0, 1.0);
-                if (cover > 0.0)
-                    sampler.sample((truth.upright ? u : noteW - u) - 0.5,
-                                   (truth.upright ? v : noteH - v) - 0.5, colour);
-            }
-            for (int c = 0; c < 3; ++c) {
-                const double back = std::max(0.0, g + ground.cast(c));
-                const double value = cover > 0.0 ? back + cover * (colour[c] - back) : back;
-                row[i * 3 + c] = static_cast<std::uint8_t>(std::min(255.0, value) + 0.5);
-            }
+            double value[3];
+            for (int c = 0; c < 3; ++c)
+                value[c] = std::max(0.0, g + ground.cast(c));
+            for (const LaidPrint& print : prints)
+                print.over(i, value);
+            for (int c = 0; c < 3; ++c)
+                row[i * 3 + c] = static_cast<std::uint8_t>(std::min(255.0, value[c]) + 0.5);
         }
     }
 
     blurRgb24(scan, random.uniform(0.3, 1.0));
     applyTone(scan, random);
     return scan;
+}
+
+Image composeScan(const QImage& printed, const CanvasPlan& plan, Background background, Random& random)
+{
+    return composeScan({{&printed, plan.truth}}, {plan.width, plan.height, plan.truth.pixelsPerMm}, background, random);
 }
 
 } // namespace kvindo::notegen

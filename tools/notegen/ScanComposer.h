@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <optional>
+#include <vector>
 
 namespace kvindo::notegen {
 
@@ -52,13 +53,32 @@ struct PageSize {
 // its middle, as a whole-bed scan shows it.
 [[nodiscard]] CanvasPlan planPage(double pixelsPerMm, double tiltDegrees, bool upright, PageSize page);
 
-// Lays the printed note (upright, as paintNote draws it at the truth's
-// scale) onto a scan of the planned size on the given background (the
-// near-black glass, or a closed lid's gray or white backing, slightly uneven
-// and at times with a lid shadow along one edge): turned by the tilt, and
-// by 180 degrees more when upside down; edges antialiased, colours sampled
-// bilinearly. Then blurs it a little, shifts brightness and contrast, and adds
-// sensor noise, all drawn from Random. The result is 24-bit.
+// A printed note (upright, as paintNote draws it at the truth's scale) and
+// where it lies on the scan.
+struct PrintedNote {
+    const QImage* printed = nullptr;
+    NoteTruth truth;
+};
+
+// The size of a scan in pixels and its scale.
+struct ScanSize {
+    int width = 0;
+    int height = 0;
+    double pixelsPerMm = 0.0;
+};
+
+// Lays the printed notes onto a scan of the given size on the given
+// background (the near-black glass, or a closed lid's gray or white backing,
+// slightly uneven and at times with a lid shadow along one edge), each
+// turned by its tilt, and by 180 degrees more when upside down, and laid in
+// turn over what lies below it; edges antialiased, colours sampled
+// bilinearly. A note may reach past the scan's border, which cuts it. Then
+// blurs the scan a little, shifts brightness and contrast, and adds sensor
+// noise, all drawn from Random. The result is 24-bit.
+[[nodiscard]] Image composeScan(const std::vector<PrintedNote>& notes, const ScanSize& size, Background background,
+                                Random& random);
+
+// The same for the one note of a plan.
 [[nodiscard]] Image composeScan(const QImage& printed, const CanvasPlan& plan, Background background, Random& random);
 
 } // namespace kvindo::notegen

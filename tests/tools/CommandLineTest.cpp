@@ -14,7 +14,7 @@ TEST(CommandLineTest, ReadsEveryOption)
     const auto o = parse({"out", "--count", "24", "--seed", "7", "--dpi", "160-250", "--max-tilt", "12.5",
                           "--back-share", "0.25", "--depths", "8,32", "--font", "C059-Bold,P052-Bold",
                           "--canvas", "a4-landscape,note", "--canvas", "a4-portrait", "--contact-sheet", "sheet.png",
-                          "--jobs", "3", "--background", "white,gray"});
+                          "--jobs", "3", "--background", "white,gray", "--notes", "2"});
     EXPECT_EQ(o.outDir, "out");
     EXPECT_EQ(o.count, 24);
     EXPECT_EQ(o.seed, 7u);
@@ -29,12 +29,14 @@ TEST(CommandLineTest, ReadsEveryOption)
     EXPECT_EQ(o.backgrounds, (std::vector<Background>{Background::White, Background::Gray}));
     EXPECT_EQ(o.contactSheet, "sheet.png");
     EXPECT_EQ(o.jobs, 3);
+    EXPECT_EQ(o.notes, 2);
 }
 
 TEST(CommandLineTest, DefaultsAndShortForms)
 {
     const auto o = parse({"out", "--dpi", "200", "--font", "all"});
     EXPECT_EQ(o.count, 300);
+    EXPECT_EQ(o.notes, 1);
     EXPECT_EQ(o.seed, 1u);
     EXPECT_EQ(o.dpiMin, 200);
     EXPECT_EQ(o.dpiMax, 200);
@@ -58,6 +60,8 @@ TEST(CommandLineTest, ExplainsBadArguments)
         {"out", "--canvas", "a5"},            // unknown canvas
         {"out", "--canvas", "note,"},         // empty canvas name
         {"out", "--background", "blue"},      // unknown background
+        {"out", "--notes", "4"},              // more notes than a page holds
+        {"out", "--notes", "0"},              // no note
         {"out", "--colour"},                  // unknown option
         {"out", "again"},                     // two folders
     };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -106,6 +107,47 @@ TEST_F(GeneratorRunTest, NamesAndFilesAgreeWithTheManifest)
     const QImage sheet(QString::fromStdString(o.contactSheet.string()));
     ASSERT_FALSE(sheet.isNull());
     EXPECT_GT(sheet.width(), 1000);
+}
+
+// Three notes to a scan: an A4 page each (portrait where the note canvas is
+// asked for), named after its first note; a manifest row per note in
+// reading order, each naming its page; the same bytes whatever the threads.
+TEST_F(GeneratorRunTest, PagesOfSeveralNotesHaveARowPerNoteAndKeepTheirBytes)
+{
+    GeneratorOptions o = small("p1", 21, 1);
+    o.count = 3;
+    o.notes = 3;
+    o.canvases = {Canvas::Note, Canvas::A4Landscape};
+    const auto rows = generateNotes(o);
+    GeneratorOptions twice = o;
+    twice.outDir = m_root / "p2";
+    twice.jobs = 2;
+    (void)generateNotes(twice);
+    const auto files = folderBytes(o.outDir);
+    EXPECT_EQ(files.size(), 4u); // three pages and the manifest
+    EXPECT_TRUE(files == folderBytes(twice.outDir));
+    EXPECT_EQ(readManifest(o.outDir / "manifest.csv"), rows);
+
+    ASSERT_EQ(rows.size(), 9u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ManifestRow& row = rows[i];
+        const ManifestRow& first = rows[i - i % 3];
+        SCOPED_TRACE(::testing::Message() << "row " << i << " " << row.file);
+        EXPECT_EQ(row.note, static_cast<int>(i % 3) + 1);
+        EXPECT_EQ(row.notes, 3);
+        EXPECT_EQ(row.file, first.file);
+        EXPECT_EQ(row.dpi, first.dpi);
+        EXPECT_EQ(row.canvas, i < 3 || i >= 6 ? Canvas::A4Portrait : Canvas::A4Landscape);
+        EXPECT_LE(std::abs(row.tilt), o.maxTilt);
+        ASSERT_TRUE(files.count(row.file));
+        const auto name = parseNoteFileName(row.file);
+        ASSERT_TRUE(name.has_value());
+        EXPECT_EQ(*name, (NoteName{first.dpi, first.front, first.upright, first.denomination, first.series, first.serial}));
+        const QImage page(QString::fromStdString((o.outDir / row.file).string()));
+        const bool portrait = row.canvas == Canvas::A4Portrait;
+        EXPECT_EQ(page.width(), std::lround((portrait ? 210 : 297) * row.dpi / 25.4));
+        EXPECT_EQ(page.height(), std::lround((portrait ? 297 : 210) * row.dpi / 25.4));
+    }
 }
 
 TEST_F(GeneratorRunTest, UnwritableFolderIsAnError)

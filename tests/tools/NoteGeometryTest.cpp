@@ -7,15 +7,12 @@
 
 #include "engine/GrayConversion.h"
 #include "engine/NoteLocator.h"
-#include "engine/RotatedSampling.h"
 #include "tools/notegen/FontCatalogue.h"
 #include "tools/notegen/NoteLayout.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 
 namespace kvindo::notegen {
@@ -36,6 +33,7 @@ constexpr double DigitSlot = 2.2;
 constexpr layout::SerialLine Zone1Line{116.0, 2.8, 124.8, 2.71, 12.5};
 constexpr layout::SerialLine Zone2Line{5.0, 2.8, 13.5, 2.712, 32.5};
 
+using testing::cutRegion;
 using testing::layoutCode;
 using testing::readMark;
 using testing::readZone;
@@ -80,20 +78,9 @@ Image grayOf(const RenderedNote& note)
     return gray;
 }
 
-// A region of the note as it lies in the image, cut out upright.
-Image cut(const Image& gray, const NoteTruth& truth, const layout::RectMm& r)
-{
-    const double s = truth.pixelsPerMm;
-    Image region = Image::scratch(static_cast<int>(std::nearbyint(r.w * s)), static_cast<int>(std::nearbyint(r.h * s)));
-    const PointD origin = truth.imagePoint(r.x, r.y);
-    ResampleRotated(gray, region, Point{static_cast<std::int32_t>(std::lround(origin.x)), static_cast<std::int32_t>(std::lround(origin.y))},
-                    truth.slope());
-    return region;
-}
-
 Image cutZone(const Image& gray, const NoteTruth& truth, const layout::RectMm& upright, const layout::RectMm& turned)
 {
-    return truth.upright ? cut(gray, truth, upright) : testing::turned(cut(gray, truth, turned));
+    return truth.upright ? cutRegion(gray, truth, upright) : testing::turned(cutRegion(gray, truth, turned));
 }
 
 // Turning a zone cut out of a note upside down moves what it shows one pixel
@@ -127,21 +114,13 @@ TEST_P(NoteGeometryTest, RegionsHoldWhatTheReaderExpects)
 
     // The mark, in the region the orientation puts it in; the other region
     // must give no layout, or the note would be read as turned.
-    const std::map<int, std::pair<std::vector<int>, int>> marks = {
-        {10, {{1, 2}, 1}}, {50, {{1, 1, 2}, 3}}, {100, {{1, 2, 2}, 5}}, {500, {{1, 1, 2, 2}, 7}}, {1000, {{1, 2, 2, 2}, 9}},
-    };
-    std::vector<int> shapes = marks.at(recipe.denomination).first;
-    int code = marks.at(recipe.denomination).second;
-    if (!recipe.upright) {
-        std::reverse(shapes.begin(), shapes.end());
-        ++code;
-    }
-    const Image markRegion = cut(gray, note.truth, recipe.upright ? MarkRegion1 : MarkRegion2);
+    const auto [shapes, code] = testing::expectedMark(recipe.denomination, recipe.upright);
+    const Image markRegion = cutRegion(gray, note.truth, recipe.upright ? MarkRegion1 : MarkRegion2);
     const auto mark = readMark(markRegion);
     EXPECT_EQ(mark.shapes, shapes);
     EXPECT_EQ(layoutCode(mark.shapes), code);
     EXPECT_EQ(mark.bands.size(), shapes.size());
-    const Image otherRegion = cut(gray, note.truth, recipe.upright ? MarkRegion2 : MarkRegion1);
+    const Image otherRegion = cutRegion(gray, note.truth, recipe.upright ? MarkRegion2 : MarkRegion1);
     EXPECT_LE(layoutCode(readMark(otherRegion).shapes), 0);
 
     // Zone 1: two letters, the gap, seven digits at 2.71 mm.
@@ -200,8 +179,8 @@ TEST(NoteBackTest, MarkRegionsGiveNoLayout)
         recipe.denomination = 1000;
         const RenderedNote note = sharedStudio().render(recipe);
         const Image gray = grayOf(note);
-        EXPECT_LE(layoutCode(readMark(cut(gray, note.truth, MarkRegion1)).shapes), 0) << upright;
-        EXPECT_LE(layoutCode(readMark(cut(gray, note.truth, MarkRegion2)).shapes), 0) << upright;
+        EXPECT_LE(layoutCode(readMark(cutRegion(gray, note.truth, MarkRegion1)).shapes), 0) << upright;
+        EXPECT_LE(layoutCode(readMark(cutRegion(gray, note.truth, MarkRegion2)).shapes), 0) << upright;
     }
 }
 

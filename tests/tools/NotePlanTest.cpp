@@ -134,6 +134,7 @@ TEST(NotePlanTest, RejectsOptionsOutOfRange)
         bad([](GeneratorOptions& o) { o.depths = {}; }),
         bad([](GeneratorOptions& o) { o.outDir.clear(); }),
         bad([](GeneratorOptions& o) { o.canvases.clear(); }),
+        bad([](GeneratorOptions& o) { o.notes = 4; }),
     };
     for (const auto& o : cases)
         EXPECT_THROW((void)planNotes(o, OneFont), std::invalid_argument);

@@ -1,11 +1,13 @@
 #include "RegionReading.h"
 
 #include "engine/RectCopy.h"
+#include "engine/RotatedSampling.h"
 #include "engine/StretchContrast.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 
 namespace kvindo::notegen::testing {
 
@@ -162,6 +164,30 @@ Image turned(const Image& image)
         for (int x = 0; x < image.width(); ++x)
             out.setPixel(x, y, image.pixel(image.width() - 1 - x, image.height() - 1 - y));
     return out;
+}
+
+Image cutRegion(const Image& gray, const NoteTruth& truth, const layout::RectMm& r)
+{
+    const double s = truth.pixelsPerMm;
+    Image region = Image::scratch(static_cast<int>(std::nearbyint(r.w * s)), static_cast<int>(std::nearbyint(r.h * s)));
+    const PointD origin = truth.imagePoint(r.x, r.y);
+    ResampleRotated(gray, region, Point{static_cast<std::int32_t>(std::lround(origin.x)), static_cast<std::int32_t>(std::lround(origin.y))},
+                    truth.slope());
+    return region;
+}
+
+ExpectedMark expectedMark(int denomination, bool upright)
+{
+    // Squares 1, bars 2, from the top of the upright note.
+    static const std::map<int, ExpectedMark> marks = {
+        {10, {{1, 2}, 1}}, {50, {{1, 1, 2}, 3}}, {100, {{1, 2, 2}, 5}}, {500, {{1, 1, 2, 2}, 7}}, {1000, {{1, 2, 2, 2}, 9}},
+    };
+    ExpectedMark mark = marks.at(denomination);
+    if (!upright) {
+        std::reverse(mark.shapes.begin(), mark.shapes.end());
+        ++mark.code;
+    }
+    return mark;
 }
 
 } // namespace kvindo::notegen::testing

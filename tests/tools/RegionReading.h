@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Image.h"
+#include "tools/notegen/NoteLayout.h"
+#include "tools/notegen/NoteTruth.h"
 
 #include <vector>
 
@@ -51,5 +53,19 @@ struct ZoneReading {
 
 // Turns an image by 180 degrees (all of it).
 [[nodiscard]] Image turned(const Image& image);
+
+// A region of the note as it lies in the gray scan (millimetres of the note
+// as it lies, as the truth gives it), cut out upright with the engine's
+// rotated sampling.
+[[nodiscard]] Image cutRegion(const Image& gray, const NoteTruth& truth, const layout::RectMm& region);
+
+// What the mark of a front of the given face value shows in the mark region
+// its orientation puts it in: the shape of each band, top to bottom, and
+// the layout code they stand for.
+struct ExpectedMark {
+    std::vector<int> shapes;
+    int code = 0;
+};
+[[nodiscard]] ExpectedMark expectedMark(int denomination, bool upright);
 
 } // namespace kvindo::notegen::testing

@@ -76,6 +76,8 @@ NoteGenCommand parseNoteGenArguments(const std::vector<std::string>& args)
             command.help = true;
         } else if (arg == "--count") {
             o.count = parseNumber<int>(arg, value());
+        } else if (arg == "--notes") {
+            o.notes = parseNumber<int>(arg, value());
         } else if (arg == "--seed") {
             o.seed = parseNumber<std::uint64_t>(arg, value());
         } else if (arg == "--dpi") {
@@ -138,8 +140,12 @@ int runNoteGen(int argc, char** argv, std::ostream& out, std::ostream& err)
         const auto start = std::chrono::steady_clock::now();
         const auto rows = generateNotes(command.options, &out);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        out << "wrote " << rows.size() << " scans and manifest.csv to " << command.options.outDir.string() << " in "
-            << std::fixed << std::setprecision(1) << took.count() << " s\n";
+        const int notes = command.options.notes;
+        out << "wrote " << rows.size() / static_cast<std::size_t>(notes) << " scans";
+        if (notes > 1)
+            out << " of " << notes << " notes";
+        out << " and manifest.csv to " << command.options.outDir.string() << " in " << std::fixed
+            << std::setprecision(1) << took.count() << " s\n";
         if (!command.options.contactSheet.empty())
             out << "contact sheet " << command.options.contactSheet.string() << "\n";
         return 0;

@@ -9,12 +9,12 @@
 namespace kvindo::notegen {
 
 inline constexpr const char* NoteGenUsage =
-    "usage: kvindo-notegen OUTDIR [--count N] [--seed S] [--dpi MIN-MAX] [--max-tilt DEG]\n"
-    "                      [--back-share F] [--depths 8,24,32] [--font FILE|NAME|all]\n"
-    "                      [--canvas note|a4-portrait|a4-landscape] [--background black|gray|white]\n"
-    "                      [--contact-sheet FILE.png] [--jobs N]\n"
+    "usage: kvindo-notegen OUTDIR [--count N] [--notes N] [--seed S] [--dpi MIN-MAX]\n"
+    "                      [--max-tilt DEG] [--back-share F] [--depths 8,24,32]\n"
+    "                      [--font FILE|NAME|all] [--canvas note|a4-portrait|a4-landscape]\n"
+    "                      [--background black|gray|white] [--contact-sheet FILE.png] [--jobs N]\n"
     "Writes N synthetic scans of rouble notes (BMP, named Note-dpi-s-o-vvvv-SSnnnnnnn.bmp)\n"
-    "and manifest.csv into OUTDIR. Defaults: --count 300 --seed 1 --dpi 150-300\n"
+    "and manifest.csv into OUTDIR. Defaults: --count 300 --notes 1 --seed 1 --dpi 150-300\n"
     "--max-tilt 30 --back-share 0.1 --depths 8,24,32 --canvas note, serial numbers in\n"
     "the glyph sheet's font. --font may be repeated or take a comma list; 'all' picks\n"
     "per scan among the bold serif fonts. --canvas note crops the scan around the note;\n"
@@ -22,7 +22,11 @@ inline constexpr const char* NoteGenUsage =
     "middle; several (repeated or a comma list) are taken in turn. --background sets what\n"
     "the note lies on: black, the glass with the lid open (the default), or the gray or\n"
     "white backing of a closed lid, with a lid shadow along an edge at times; several\n"
-    "are taken in turn. The same arguments give the same bytes.\n";
+    "are taken in turn. --notes 2 or 3 lays that many notes, each of its own face value,\n"
+    "side, orientation, tilt and number, apart on a whole-bed page (the note canvas is\n"
+    "then A4 portrait; tilts are reduced where they leave no room); each page is named\n"
+    "after its first note in reading order and has a manifest row per note. The same\n"
+    "arguments give the same bytes.\n";
 
 // What the command line asks for.
 struct NoteGenCommand {

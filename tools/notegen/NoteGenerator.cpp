@@ -4,6 +4,7 @@
 #include "tools/notegen/ContactSheet.h"
 #include "tools/notegen/FontCatalogue.h"
 #include "tools/notegen/NoteStudio.h"
+#include "tools/notegen/PagePlan.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,15 +30,57 @@ std::vector<FontChoice> fontChoicesOf(const NoteStudio& studio)
     return choices;
 }
 
+namespace {
+
+// The scans of a set: a note each, or pages of several; their files,
+// resolutions and manifest rows.
+struct PlannedScans {
+    std::vector<NoteRecipe> notes;
+    std::vector<PlannedPage> pages;
+    std::vector<std::string> files;
+    std::vector<int> dpis;
+    std::vector<ManifestRow> rows;
+
+    [[nodiscard]] Image render(const NoteStudio& studio, std::size_t i) const
+    {
+        return pages.empty() ? studio.render(notes[i]).image : studio.renderPage(pages[i].recipe).image;
+    }
+};
+
+PlannedScans planScans(const GeneratorOptions& options, const NoteStudio& studio)
+{
+    PlannedScans scans;
+    if (options.notes == 1) {
+        scans.notes = planNotes(options, fontChoicesOf(studio));
+        for (const NoteRecipe& recipe : scans.notes) {
+            scans.rows.push_back(manifestRowOf(recipe));
+            scans.files.push_back(scans.rows.back().file);
+            scans.dpis.push_back(recipe.dpi);
+        }
+        return scans;
+    }
+    scans.pages = planPages(options, fontChoicesOf(studio));
+    for (const PlannedPage& page : scans.pages) {
+        const std::vector<ManifestRow> rows = manifestRowsOf(page);
+        scans.rows.insert(scans.rows.end(), rows.begin(), rows.end());
+        scans.files.push_back(page.file);
+        scans.dpis.push_back(page.recipe.dpi);
+    }
+    return scans;
+}
+
+} // namespace
+
 std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ostream* progress)
 {
     validate(options);
     const NoteStudio studio(serialFontsOf(options));
-    const std::vector<NoteRecipe> recipes = planNotes(options, fontChoicesOf(studio));
+    const PlannedScans scans = planScans(options, studio);
+    const std::size_t count = scans.files.size();
     std::filesystem::create_directories(options.outDir);
 
     const bool wantSheet = !options.contactSheet.empty();
-    const std::size_t sheetCount = std::min<std::size_t>(recipes.size(), ContactSheetCount);
+    const std::size_t sheetCount = std::min<std::size_t>(count, ContactSheetCount);
     std::vector<QImage> thumbnails(wantSheet ? sheetCount : 0);
 
     std::atomic<std::size_t> next{0};
@@ -50,18 +93,17 @@ std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ost
     auto worker = [&] {
         for (;;) {
             const std::size_t i = next.fetch_add(1);
-            if (i >= recipes.size() || failed.load())
+            if (i >= count || failed.load())
                 return;
             try {
-                const NoteRecipe& recipe = recipes[i];
-                const RenderedNote note = studio.render(recipe);
-                writeBmp(note.image, options.outDir / formatNoteFileName(nameOf(recipe)), recipe.dpi);
+                const Image image = scans.render(studio, i);
+                writeBmp(image, options.outDir / scans.files[i], scans.dpis[i]);
                 if (i < thumbnails.size())
-                    thumbnails[i] = contactThumbnail(note.image);
+                    thumbnails[i] = contactThumbnail(image);
                 const std::size_t finished = done.fetch_add(1) + 1;
-                if (progress != nullptr && (finished % 50 == 0 || finished == recipes.size())) {
+                if (progress != nullptr && (finished % 50 == 0 || finished == count)) {
                     const std::lock_guard lock(progressMutex);
-                    *progress << "  " << finished << " of " << recipes.size() << " scans written\n" << std::flush;
+                    *progress << "  " << finished << " of " << count << " scans written\n" << std::flush;
                 }
             } catch (...) {
                 const std::lock_guard lock(failureMutex);
@@ -74,7 +116,7 @@ std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ost
     };
 
     unsigned jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : std::max(1u, std::thread::hardware_concurrency());
-    jobs = std::min<unsigned>(jobs, static_cast<unsigned>(recipes.size()));
+    jobs = std::min<unsigned>(jobs, static_cast<unsigned>(count));
     {
         std::vector<std::jthread> threads;
         for (unsigned t = 1; t < jobs; ++t)
@@ -84,19 +126,13 @@ std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ost
     if (failure)
         std::rethrow_exception(failure);
 
-    std::vector<ManifestRow> rows;
-    rows.reserve(recipes.size());
-    for (const auto& recipe : recipes)
-        rows.push_back(manifestRowOf(recipe));
-    writeManifest(options.outDir / "manifest.csv", rows);
+    writeManifest(options.outDir / "manifest.csv", scans.rows);
 
     if (wantSheet) {
-        std::vector<std::string> captions;
-        for (std::size_t i = 0; i < sheetCount; ++i)
-            captions.push_back(rows[i].file);
+        const std::vector<std::string> captions(scans.files.begin(), scans.files.begin() + static_cast<std::ptrdiff_t>(sheetCount));
         writeContactSheet(options.contactSheet, thumbnails, captions);
     }
-    return rows;
+    return scans.rows;
 }
 
 } // namespace kvindo::notegen

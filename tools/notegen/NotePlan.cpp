@@ -83,6 +83,8 @@ void validate(const GeneratorOptions& o)
         throw std::invalid_argument("no output folder given");
     if (o.count < 1 || o.count > 100000)
         throw std::invalid_argument("--count must lie between 1 and 100000");
+    if (o.notes < 1 || o.notes > 3)
+        throw std::invalid_argument("--notes must lie between 1 and 3");
     if (o.dpiMin < 100 || o.dpiMax > 600 || o.dpiMin > o.dpiMax)
         throw std::invalid_argument("--dpi must be MIN-MAX with 100 <= MIN <= MAX <= 600");
     if (!(o.maxTilt >= 0.0 && o.maxTilt <= 45.0))
@@ -108,7 +110,7 @@ std::vector<NoteRecipe> planNotes(const GeneratorOptions& o, const std::vector<F
     if (fonts.empty())
         throw std::invalid_argument("no serial-number font to plan with");
     Random random(o.seed);
-    const auto count = static_cast<std::size_t>(o.count);
+    const auto count = static_cast<std::size_t>(o.count) * static_cast<std::size_t>(o.notes);
 
     std::vector<int> values;
     while (values.size() < count) {

@@ -12,7 +12,8 @@ namespace kvindo::notegen {
 // What the generator is asked to make.
 struct GeneratorOptions {
     std::filesystem::path outDir;
-    int count = 300;
+    int count = 300;               // scans
+    int notes = 1;                 // notes on each scan, 1 to 3; several lie on a whole-bed page
     std::uint64_t seed = 1;
     int dpiMin = 150;
     int dpiMax = 300;
@@ -36,14 +37,15 @@ struct FontChoice {
     std::u32string letters;
 };
 
-// Draws the recipes of all scans from the run seed. Face values come in shuffled
+// Draws the recipes of all notes, count x notes of them, from the run seed
+// (with one note to a scan, the recipes of the scans). Face values come in shuffled
 // rounds of all five, orientations in shuffled pairs, and exactly
 // Round(count x backShare) backs, so that even a small set holds every face
 // value and both orientations. Half the resolutions are the common 150, 200,
 // 240 and 300 dpi (those within range), half any whole value in range. Three
 // tilts in four lie within 15 degrees. Depths: mostly 24-bit, some 8-bit (gray
 // or fitted colour table), some 32-bit, among those allowed. File names are
-// unique. The canvases come in turn (scan i takes canvas i modulo their
+// unique. The canvases come in turn (note i takes canvas i modulo their
 // number) and draw nothing, so that the notes are the same on any canvas;
 // the backgrounds likewise.
 [[nodiscard]] std::vector<NoteRecipe> planNotes(const GeneratorOptions& options, const std::vector<FontChoice>& fonts);

@@ -2,6 +2,7 @@
 
 #include "tools/notegen/ColourReduction.h"
 #include "tools/notegen/NotePainter.h"
+#include "tools/notegen/PageLayout.h"
 #include "tools/notegen/Random.h"
 #include "tools/notegen/ScanComposer.h"
 
@@ -44,6 +45,29 @@ RenderedNote NoteStudio::render(const NoteRecipe& recipe) const
                                  : planCanvas(s, recipe.tilt, recipe.upright, margins);
     const Image scan = composeScan(printed, plan, recipe.background, random);
     return {toStorage(scan, recipe.storage), plan.truth};
+}
+
+RenderedPage NoteStudio::renderPage(const PageRecipe& recipe) const
+{
+    RenderedPage page;
+    const PageRecipe laid = layOutPage(recipe);
+    page.notes = laid.notes;
+    page.truths = truthsOf(laid);
+    const ScanSize size = scanSizeOf(laid);
+
+    std::vector<QImage> prints;
+    for (std::size_t k = 0; k < laid.notes.size(); ++k) {
+        const NoteRecipe print = printRecipeOf(laid, k);
+        Random random(print.seed);
+        prints.push_back(paintNote(print, print.font.empty() ? *m_fonts.front() : font(print.font), m_texts,
+                                   size.pixelsPerMm, random));
+    }
+    std::vector<PrintedNote> laidPrints;
+    for (std::size_t k = 0; k < prints.size(); ++k)
+        laidPrints.push_back({&prints[k], page.truths[k]});
+    Random random(laid.seed);
+    page.image = toStorage(composeScan(laidPrints, size, laid.background, random), laid.storage);
+    return page;
 }
 
 } // namespace kvindo::notegen

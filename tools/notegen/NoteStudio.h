@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Image.h"
+#include "tools/notegen/NotePage.h"
 #include "tools/notegen/NoteRecipe.h"
 #include "tools/notegen/NoteTexts.h"
 #include "tools/notegen/NoteTruth.h"
@@ -33,6 +34,12 @@ public:
     // Draws the scan of a recipe; everything random comes from the recipe's seed,
     // so the same recipe gives the same pixels.
     [[nodiscard]] RenderedNote render(const NoteRecipe& recipe) const;
+
+    // Draws a whole-bed page with its notes as layOutPage lays them out, each
+    // printed as render() prints a note, on one ground with one blur, tone
+    // and noise. The notes come back in reading order with where each lies.
+    // Throws std::invalid_argument when the notes do not fit (layOutPage).
+    [[nodiscard]] RenderedPage renderPage(const PageRecipe& recipe) const;
 
 private:
     std::vector<std::unique_ptr<SerialFont>> m_fonts;

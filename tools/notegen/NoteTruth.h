@@ -9,6 +9,7 @@ namespace kvindo::notegen {
 struct PointD {
     double x = 0.0;
     double y = 0.0;
+    friend bool operator==(const PointD&, const PointD&) = default;
 };
 
 // Where the generator put the note in the scan.

@@ -1,28 +1,23 @@
 #include "tools/notegen/ReadingOrder.h"
 
+#include "engine/ReadingOrder.h"
 #include "tools/notegen/NoteLayout.h"
-
-#include <algorithm>
-#include <numeric>
 
 namespace kvindo::notegen {
 
 std::vector<std::size_t> readingOrder(const std::vector<NoteTruth>& truths)
 {
-    std::vector<std::size_t> order(truths.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return truths[a].centre.y < truths[b].centre.y; });
-    for (auto row = order.begin(); row != order.end();) {
-        const NoteTruth& first = truths[*row];
-        const double rowHeight = layout::NoteHeight / 2 * first.pixelsPerMm;
-        const auto rowEnd = std::find_if(
-            row, order.end(), [&](std::size_t k) { return truths[k].centre.y - first.centre.y > rowHeight; });
-        std::stable_sort(row, rowEnd,
-                         [&](std::size_t a, std::size_t b) { return truths[a].centre.x < truths[b].centre.x; });
-        row = rowEnd;
+    // Each note as the engine's frame of it: from its top-left corner as it
+    // lies, a millimetre along its top and its left edge.
+    std::vector<NoteFrame> frames;
+    frames.reserve(truths.size());
+    for (const NoteTruth& t : truths) {
+        const auto& c = t.corners;
+        frames.push_back({{c[0].x, c[0].y},
+                          {(c[3].x - c[0].x) / layout::NoteWidth, (c[3].y - c[0].y) / layout::NoteWidth},
+                          {(c[1].x - c[0].x) / layout::NoteHeight, (c[1].y - c[0].y) / layout::NoteHeight}});
     }
-    return order;
+    return kvindo::readingOrder(frames);
 }
 
 } // namespace kvindo::notegen

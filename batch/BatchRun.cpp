@@ -31,8 +31,10 @@ struct Analysed {
 };
 
 // What the workers run on each scan: fills the result and, in runs that
-// make it, the page of refined readings, which then comes in empty.
-using ScanAnalyser = std::function<void(Image& scan, AnalisysResult& result, std::optional<RefinedPage>& page)>;
+// make them, the refined reading (which then comes in empty) and every note
+// of the scan.
+using ScanAnalyser = std::function<void(Image& scan, AnalisysResult& result, std::optional<RefinedReading>& refined,
+                                        std::vector<RefinedReading>& pageNotes)>;
 
 Analysed analyseFile(const std::filesystem::path& file, const ImageLoader& load, const ScanAnalyser& analyse,
                      bool refine)
@@ -52,24 +54,14 @@ Analysed analyseFile(const std::filesystem::path& file, const ImageLoader& load,
         return failed(file.string() + ": cannot read the file");
     }
     Analysed analysed;
-    std::optional<RefinedPage> page;
     if (refine)
-        page.emplace();
+        analysed.refined.emplace();
     try {
-        analyse(scan, analysed.result, page);
+        analyse(scan, analysed.result, analysed.refined, analysed.pageNotes);
     } catch (const std::exception& e) {
         return failed(file.string() + ": analysis failed: " + e.what());
     } catch (...) {
         return failed(file.string() + ": analysis failed");
-    }
-    if (page) {
-        if (page->notes.empty()) {
-            analysed.refined.emplace();
-            analysed.refined->faithfulError = page->faithfulError;
-        } else {
-            analysed.refined = page->notes.front();
-        }
-        analysed.pageNotes = std::move(page->notes);
     }
     return analysed;
 }
@@ -331,7 +323,8 @@ BatchSummary runBatch(const NoteAnalyser& analyse, const std::filesystem::path& 
                       const std::vector<std::string>& names, const BatchOptions& options, const ImageLoader& load,
                       const BatchProgress& progress, const std::atomic<bool>* stop)
 {
-    const ScanAnalyser faithful = [&analyse](Image& scan, AnalisysResult& result, std::optional<RefinedPage>&) {
+    const ScanAnalyser faithful = [&analyse](Image& scan, AnalisysResult& result, std::optional<RefinedReading>&,
+                                             std::vector<RefinedReading>&) {
         analyse(scan, result);
     };
     return runAnalyses(faithful, false, folder, names, options, load, progress, stop);
@@ -341,11 +334,12 @@ BatchSummary runBatch(const RefiningAnalyser& analyse, const std::filesystem::pa
                       const std::vector<std::string>& names, const BatchOptions& options, const ImageLoader& load,
                       const BatchProgress& progress, const std::atomic<bool>* stop)
 {
-    const ScanAnalyser refining = [&analyse](Image& scan, AnalisysResult& result, std::optional<RefinedPage>& page) {
-        RefinedReading refined;
-        analyse(scan, result, refined);
-        page->faithfulError = refined.faithfulError;
-        page->notes.push_back(std::move(refined));
+    const ScanAnalyser refining = [&analyse](Image& scan, AnalisysResult& result,
+                                             std::optional<RefinedReading>& refined,
+                                             std::vector<RefinedReading>& pageNotes) {
+        analyse(scan, result, *refined);
+        if (refined->front)
+            pageNotes.push_back(*refined);
     };
     return runAnalyses(refining, true, folder, names, options, load, progress, stop);
 }
@@ -354,8 +348,15 @@ BatchSummary runBatch(const PageAnalyser& analyse, const std::filesystem::path& 
                       const std::vector<std::string>& names, const BatchOptions& options, const ImageLoader& load,
                       const BatchProgress& progress, const std::atomic<bool>* stop)
 {
-    const ScanAnalyser reading = [&analyse](Image& scan, AnalisysResult& result, std::optional<RefinedPage>& page) {
-        analyse(scan, result, *page);
+    const ScanAnalyser reading = [&analyse](Image& scan, AnalisysResult& result,
+                                            std::optional<RefinedReading>& refined,
+                                            std::vector<RefinedReading>& pageNotes) {
+        RefinedPage page;
+        analyse(scan, result, page);
+        if (!page.notes.empty())
+            *refined = page.notes.front();
+        refined->faithfulError = page.faithfulError;
+        pageNotes = std::move(page.notes);
     };
     return runAnalyses(reading, true, folder, names, options, load, progress, stop);
 }

@@ -131,8 +131,8 @@ using NoteAnalyser = std::function<void(Image& scan, AnalisysResult& result)>;
 using RefiningAnalyser = std::function<void(Image& scan, AnalisysResult& result, RefinedReading& refined)>;
 
 // runBatch with a refining analysis of one note a scan in the place of
-// AnalyzeNotesRefined: every file gets its refined reading as its one note,
-// and in scoring mode its serial is scored against the name
+// AnalyzeNotesRefined: every file gets its refined reading (its one note,
+// with a front), and in scoring mode its serial is scored against the name
 // (serialMatchesName), whatever options.refine says.
 [[nodiscard]] BatchSummary runBatch(const RefiningAnalyser& analyse, const std::filesystem::path& folder,
                                     const std::vector<std::string>& names, const BatchOptions& options,

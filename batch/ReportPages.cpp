@@ -42,51 +42,126 @@ std::string serialWithConfidence(const RefinedReading& refined)
     return refinedNumberHtml(refined.serial) + " (" + std::to_string(percent) + " %)";
 }
 
+// What the pages say of a note with nothing to read: a back, or one that
+// runs off the scan.
+constexpr std::string_view BackNoNumber = "нет (оборотная сторона)";
+constexpr std::string_view NotWhollyOnScan = "не целиком на скане";
+
+// The refined page's table: its columns take the width their texts need,
+// with a little padding between them, so that the serial with its
+// confidence, kept on one line, still fits the narrowest results panel.
+constexpr std::string_view RefinedTableStart = "<table align=center cellpadding=2>";
+
+std::string pageStart(std::string_view programPath, std::string_view caption)
+{
+    return pageBackground(programPath) + std::string(CharsetMeta) + "<p align=center><b>" + std::string(caption)
+        + "</b></p>";
+}
+
+// A row of a result table: its coloured parameter cell, then the value.
+std::string resultRow(std::string_view parameterCells, std::string_view value)
+{
+    return std::string("<tr align=center>") + std::string(parameterCells) + std::string(value) + "</td></tr>";
+}
+
+// The row "Номер", its value kept on one line.
+std::string serialRow(std::string_view value)
+{
+    return resultRow("<td bgcolor=FFE4A0>&nbsp;Номер</td><td><nobr>", std::string(value) + "</nobr>");
+}
+
+// The rows of a result table: both zones and the face value, and with a
+// refined reading the row "Номер". The faithful table's columns are fixed.
+std::string readingRows(const AnalisysResult& result, const RefinedReading* refined)
+{
+    const bool fixed = refined == nullptr;
+    std::string rows = resultRow(fixed ? "<td width=130 bgcolor=FFC4C4>&nbsp;Красная зона (1)</td><td width=60>"
+                                       : "<td bgcolor=FFC4C4>&nbsp;Красная зона (1)</td><td>",
+                                 numberHtml(result.Zone1Number, !fixed));
+    rows += resultRow("<td bgcolor=AAD2FF>&nbsp;Синяя зона (2)</td><td>", numberHtml(result.Zone2Number, !fixed));
+    rows += resultRow("<td bgcolor=C0FFC0>&nbsp;Достоинство</td><td>", std::to_string(result.Denomination));
+    if (refined)
+        rows += serialRow(serialWithConfidence(*refined));
+    return rows;
+}
+
+// "Купюра k из n": which note of the scan's several, counted from 1.
+std::string noteOfNotes(std::size_t k, std::size_t notes)
+{
+    return "Купюра " + std::to_string(k + 1) + " из " + std::to_string(notes);
+}
+
 std::string resultPage(std::string_view programPath, std::string_view caption, const AnalisysResult& faithful,
                        const RefinedReading* refined)
 {
     const AnalisysResult result = refined ? refinedView(faithful, *refined) : faithful;
-    std::string page = pageBackground(programPath);
-    page += CharsetMeta;
-    page += "<p align=center><b>";
-    page += caption;
-    // The faithful page's columns are fixed; the refined page's take the
-    // width their texts need, with a little padding between them, so that
-    // the serial with its confidence, kept on one line, still fits the
-    // narrowest results panel.
-    page += refined ? "</b></p><table align=center cellpadding=2>" : "</b></p><table align=center>";
-    page += refined ? "<tr align=center><td bgcolor=FFC4C4>&nbsp;Красная зона (1)</td><td>"
-                    : "<tr align=center><td width=130 bgcolor=FFC4C4>&nbsp;Красная зона (1)</td><td width=60>";
-    page += numberHtml(result.Zone1Number, refined != nullptr);
-    page += "</td></tr>";
-    page += "<tr align=center><td bgcolor=AAD2FF>&nbsp;Синяя зона (2)</td><td>";
-    page += numberHtml(result.Zone2Number, refined != nullptr);
-    page += "</td></tr>";
-    page += "<tr align=center><td bgcolor=C0FFC0>&nbsp;Достоинство</td><td>";
-    page += std::to_string(result.Denomination);
-    page += "</td></tr>";
-    if (refined) {
-        page += "<tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td><nobr>";
-        page += serialWithConfidence(*refined);
-        page += "</nobr></td></tr>";
+    return pageStart(programPath, caption) + std::string(refined ? RefinedTableStart : "<table align=center>")
+        + readingRows(result, refined) + "</table>";
+}
+
+std::string fileCaption(std::string_view fileName) { return "Результат анализа файла " + htmlEscaped(fileName); }
+
+constexpr std::string_view ScannerCaption = "Результат анализа изображения со сканера";
+
+// One note's table on the page of several: a front's rows as the refined
+// page gives them, a back's row "Номер" saying it has none, and for a note
+// off the scan's edge that alone.
+std::string noteTable(const AnalisysResult& faithful, const RefinedReading& note)
+{
+    std::string table(RefinedTableStart);
+    if (note.cut)
+        table += resultRow("<td colspan=2><nobr>&nbsp;Купюра ", std::string(NotWhollyOnScan) + "&nbsp;</nobr>");
+    else if (!note.front)
+        table += serialRow(BackNoNumber);
+    else
+        table += readingRows(refinedView(faithful, note), &note);
+    return table + "</table>";
+}
+
+// The refined page of every note on a scan: with one note or none the
+// refined result page of it, with several a table per note, each headed
+// "Купюра k из n".
+std::string notesPage(std::string_view programPath, std::string_view caption, const AnalisysResult& faithful,
+                      const std::vector<RefinedReading>& notes)
+{
+    if (notes.size() <= 1) {
+        const RefinedReading none;
+        return resultPage(programPath, caption, faithful, notes.empty() ? &none : &notes.front());
     }
-    page += "</table>";
+    std::string page = pageStart(programPath, caption);
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+        page += "<p align=center>" + noteOfNotes(k, notes.size()) + "</p>";
+        page += noteTable(faithful, notes[k]);
+    }
     return page;
 }
 
 std::string_view markText(bool right) { return right ? "Да" : "Нет"; }
 
-// One row of a file's readings: the parameter, its value and its mark.
-std::string readingRow(std::string_view parameter, std::string_view value, bool right)
+// One row of a file's report: the parameter, its value and its mark ("Да"
+// or "Нет" for a reading).
+std::string reportRow(std::string_view parameter, std::string_view value, std::string_view mark)
 {
-    std::string row = "<tr><td align=center>";
-    row += parameter;
-    row += "</td><td align=center>";
-    row += value;
-    row += "</td><td>";
-    row += markText(right);
-    row += "</td></tr>";
-    return row;
+    return "<tr><td align=center>" + std::string(parameter) + "</td><td align=center>" + std::string(value)
+        + "</td><td>" + std::string(mark) + "</td></tr>";
+}
+
+// The rows of a file whose scan holds several notes, which no one name
+// stands for: how many, that the run neither scored nor renamed the file,
+// then each note's serial and face value.
+std::string severalNotesRows(const BatchFileResult& file)
+{
+    const std::string count = std::to_string(file.pageNotes.size());
+    const bool kept = file.renameStatus == RenameStatus::SeveralNotes;
+    std::string rows = reportRow("Купюр на скане", count, kept ? "Не переименован" : "Не оценён");
+    for (std::size_t k = 0; k < file.pageNotes.size(); ++k) {
+        const RefinedReading& note = file.pageNotes[k];
+        const std::string value = note.cut ? std::string(NotWhollyOnScan)
+            : !note.front                  ? std::string(BackNoNumber)
+                          : refinedNumberHtml(shownSerial(note)) + ", " + std::to_string(note.denomination);
+        rows += reportRow(noteOfNotes(k, file.pageNotes.size()), value, "");
+    }
+    return rows;
 }
 
 std::string totalsRow(std::string_view cells, int count)
@@ -132,20 +207,11 @@ std::string htmlEscaped(std::string_view text)
     escaped.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
         }
     }
     return escaped;
@@ -164,13 +230,25 @@ std::string emptyPage(std::string_view programPath)
 std::string resultPageForFile(std::string_view programPath, std::string_view fileName, const AnalisysResult& result,
                               const RefinedReading* refined)
 {
-    return resultPage(programPath, "Результат анализа файла " + htmlEscaped(fileName), result, refined);
+    return resultPage(programPath, fileCaption(fileName), result, refined);
 }
 
 std::string resultPageForScanner(std::string_view programPath, const AnalisysResult& result,
                                  const RefinedReading* refined)
 {
-    return resultPage(programPath, "Результат анализа изображения со сканера", result, refined);
+    return resultPage(programPath, ScannerCaption, result, refined);
+}
+
+std::string resultPageForFile(std::string_view programPath, std::string_view fileName, const AnalisysResult& result,
+                              const std::vector<RefinedReading>& notes)
+{
+    return notesPage(programPath, fileCaption(fileName), result, notes);
+}
+
+std::string resultPageForScanner(std::string_view programPath, const AnalisysResult& result,
+                                 const std::vector<RefinedReading>& notes)
+{
+    return notesPage(programPath, ScannerCaption, result, notes);
 }
 
 std::string batchPageHead(std::string_view programPath)
@@ -185,11 +263,14 @@ std::string reportRows(const BatchFileResult& file, PageReadings readings)
     std::string rows = "<tr bgcolor=\"E0E0EC\"><td align=center width=100>Имя файла</td><td align=center>";
     rows += htmlEscaped(file.name);
     rows += "</td><td></td> </tr>";
-    rows += readingRow("Зона1", numberHtml(shown.Zone1Number, refined), file.marks.zone1);
-    rows += readingRow("Зона2", numberHtml(shown.Zone2Number, refined), file.marks.zone2);
-    rows += readingRow("Достоинство", std::to_string(shown.Denomination), file.marks.denomination);
+    // The faithful readings of such a scan stand for none of its notes.
+    if (refined && severalNotes(file))
+        return rows + severalNotesRows(file);
+    rows += reportRow("Зона1", numberHtml(shown.Zone1Number, refined), markText(file.marks.zone1));
+    rows += reportRow("Зона2", numberHtml(shown.Zone2Number, refined), markText(file.marks.zone2));
+    rows += reportRow("Достоинство", std::to_string(shown.Denomination), markText(file.marks.denomination));
     if (refined)
-        rows += readingRow("Номер", refinedNumberHtml(shownSerial(*file.refined)), file.marks.serial);
+        rows += reportRow("Номер", refinedNumberHtml(shownSerial(*file.refined)), markText(file.marks.serial));
     return rows;
 }
 
@@ -203,6 +284,8 @@ std::string totalsTable(const BatchCounts& counts, PageReadings readings)
     table += totalsRow("<tr><td>Верно достоинство</td><td>", counts.denomination);
     if (readings == PageReadings::Refined)
         table += totalsRow("<tr><td>Верно номер</td><td>", counts.serial);
+    if (readings == PageReadings::Refined && counts.severalNotes > 0)
+        table += totalsRow("<tr><td>Сканов с несколькими купюрами</td><td>", counts.severalNotes);
     table += "</table></center>";
     return table;
 }

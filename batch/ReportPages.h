@@ -47,6 +47,17 @@ enum class PageReadings { Faithful, Refined };
 [[nodiscard]] std::string resultPageForScanner(std::string_view programPath, const AnalisysResult& result,
                                                const RefinedReading* refined = nullptr);
 
+// The refined result page of every note read on a scan, in reading order.
+// With one note it is the refined page of that note, with none that of the
+// reading of none. With several, the caption is followed by a table per
+// note headed "Купюра k из n": a front's with the refined page's rows, a
+// back's with the row "Номер" saying it has none, and one for a note off
+// the scan's edge saying only that it is not wholly on the scan.
+[[nodiscard]] std::string resultPageForFile(std::string_view programPath, std::string_view fileName,
+                                            const AnalisysResult& result, const std::vector<RefinedReading>& notes);
+[[nodiscard]] std::string resultPageForScanner(std::string_view programPath, const AnalisysResult& result,
+                                               const std::vector<RefinedReading>& notes);
+
 struct BatchFileResult;
 struct BatchCounts;
 
@@ -57,12 +68,16 @@ struct BatchCounts;
 // One file's rows of the report table: its name, zone 1, zone 2 and the face
 // value, each with its mark ("Да" or "Нет"); with refined readings (of a
 // file read the refined way) the readings of refinedView and a row "Номер"
-// for the serial with its mark.
+// for the serial with its mark. With refined readings of a scan of several
+// notes, in place of the readings: a row "Купюр на скане" with their count
+// and "Не оценён" (or in a renaming run "Не переименован"), then a row
+// "Купюра k из n" per note with its serial and face value.
 [[nodiscard]] std::string reportRows(const BatchFileResult& file, PageReadings readings = PageReadings::Faithful);
 
 // The totals table: "Всего банкнот", "Верно в зоне1 и/или зоне2",
 // "Верно в зоне1", "Верно в зоне2", "Верно достоинство", and with refined
-// readings "Верно номер".
+// readings "Верно номер" and, where there were any, "Сканов с несколькими
+// купюрами".
 [[nodiscard]] std::string totalsTable(const BatchCounts& counts, PageReadings readings = PageReadings::Faithful);
 
 // The report page: head, the report table with every file's rows, the

@@ -160,6 +160,8 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
             padRight(noteLine, note.cut ? "cut" : note.serial.empty() ? "none" : note.serial, ZoneWidth);
             if (note.denomination >= 0)
                 noteLine += "  " + std::to_string(note.denomination);
+            while (noteLine.ends_with(' '))
+                noteLine.pop_back();
             out << noteLine << '\n';
         }
 }

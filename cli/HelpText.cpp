@@ -16,6 +16,9 @@ Reads the two serial numbers, the face value, the orientation and the scan
 resolution of a Russian rouble banknote from a flatbed scan: one note,
 roughly centred, tilted by at most 30 degrees, on a near-black background,
 scanned at 150 to 300 dpi. BMP, PNG, JPEG and TIFF files are read.
+The refined reading also reads scans made with the lid closed (a white or
+gray background) and every note of a scan that holds several, in reading
+order: top to bottom, then left to right.
 
 Besides the faithful readings of both zones, the serial number is read the
 refined way, which reads more notes right and marks a digit it is not sure
@@ -36,7 +39,14 @@ analyze reads the IMAGEs given:
                 serial_confidence, zone1_refined and zone2_refined (null
                 where no number was read) and faithful_error where the
                 faithful stages gave up; an image that failed gives file
-                and error
+                and error. With the refined reading the keys note (from 1)
+                and notes (how many the scan holds) follow file, and a scan
+                of several notes gives a line for each, whose zone1, zone2,
+                denomination, upside_down and resolution are the note's
+                own refined readings; a note that runs off the scan has
+                "cut":true and is not read. A scan with no note found
+                gives one line with note null and notes 0. The plain
+                output gives a block per note headed "note k of n"
   --display     analyse in display mode: also report the note size, the
                 elapsed time and the tilt
   --marked OUT  analyse in display mode and write each image with the note
@@ -56,7 +66,8 @@ name, the refined serial and whether it is the name's number ("serial
 4725318 yes"; a back's is right when none is read), zone 1, zone 2, the
 face value and whether each of the three agrees with the name ("zone1
 yes"), then the totals. A name outside the template is "not scored", counted apart and
-left out of the shares. A scan the faithful reading gives up on but the
+left out of the shares, as is a scan of several notes ("not scored: 2
+notes"), whose notes' serials follow its line. A scan the faithful reading gives up on but the
 refined one reads does not fail: its line ends in "faithful reading gave
 up" and its faithful readings score as a failed file's. The pages and the
 new names in renaming mode are the faithful ones.
@@ -68,15 +79,17 @@ new names in renaming mode are the faithful ones.
                 is taken, never replacing a file; the line then ends in
                 "-> NEWNAME". A file already so named keeps its name
                 ("already named"), as does one with a digit not read
-                ("not renamed: digit not read")
+                ("not renamed: digit not read") and a scan of several
+                notes ("not renamed: 2 notes")
   --jobs N      analyse N files at once (1 to 256; default one per core)
   --json        print one JSON object per line and file, with the keys of
                 analyze --json and zone1_right, zone2_right,
                 denomination_right, serial_right (true or false), scored
                 (scoring) or rename (renaming), renamed_to when the file
-                was renamed; then {"totals":{"files":..,"zone1_or_2":..,
-                "zone1":..,"zone2":..,"denomination":..,"serial":..,
-                "not_scored":..}}
+                was renamed, note_serials for a scan of several notes;
+                then {"totals":{"files":..,"zone1_or_2":..,"zone1":..,
+                "zone2":..,"denomination":..,"serial":..,"notes":..,
+                "several_notes":..,"not_scored":..}}
   --report FILE write the report page (every file's readings and marks,
                 then the totals) as HTML in windows-1251, its background
                 picture in it

@@ -493,7 +493,8 @@ TEST_F(BatchRunTest, TheRefinedSerialIsScoredBesideTheFaithfulReadings)
         writeFolder();
         const BatchSummary renaming = refine ? runBatch(refineText, m_folder, names, {true, 2}, loadText)
                                              : run(names, {true, 2});
-        EXPECT_EQ(renaming.counts, (BatchCounts{.files = static_cast<int>(std::size(files))}));
+        // The refined reading finds a note on each of the five fronts read.
+        EXPECT_EQ(renaming.counts, (BatchCounts{.files = static_cast<int>(std::size(files)), .notes = refine ? 5 : 0}));
         renamedFolders.push_back(listBatchFiles(m_folder));
     }
     EXPECT_EQ(renamedFolders[0], renamedFolders[1]);
@@ -532,7 +533,7 @@ TEST_F(BatchRunTest, ByTheRefinedReadingZonesAreScoredAndFilesNamedByWhatItRead)
         EXPECT_TRUE(summary.files[k].error.empty());
     }
     EXPECT_EQ(summary.counts, (BatchCounts{.files = 4, .zone1Or2 = 3, .zone1 = 3, .zone2 = 3, .denomination = 4,
-                                           .serial = 3}));
+                                           .serial = 3, .notes = 3}));
 
     const BatchOptions renaming{.rename = true, .jobs = 2, .byRefinedReading = true};
     const BatchSummary renamed = runBatch(refineText, m_folder, names, renaming, loadText);
@@ -540,6 +541,50 @@ TEST_F(BatchRunTest, ByTheRefinedReadingZonesAreScoredAndFilesNamedByWhatItRead)
         SCOPED_TRACE(files[k].name);
         EXPECT_EQ(renamed.files[k].renamedTo.value_or(""), files[k].renamed);
     }
+}
+
+// The page analysis of the fake scans: refineText's reading, and where the
+// tag lists several serials ("1111111,2222222") a note for each.
+void readPageText(Image& scan, AnalisysResult& result, RefinedPage& page)
+{
+    RefinedReading first;
+    refineText(scan, result, first);
+    std::istringstream serials(first.serial);
+    for (std::string serial; std::getline(serials, serial, ',');) {
+        RefinedReading note = first;
+        note.serial = note.zone1.number = note.zone2.number = serial;
+        page.notes.push_back(note);
+    }
+}
+
+TEST_F(BatchRunTest, AScanOfSeveralNotesIsCountedButNeitherScoredNorRenamed)
+{
+    write("Note-300-1-1-0100-АБ1111111.bmp", reading("1111111", "1111111", 100, 0, 300, 0, "1111111,2222222"));
+    write("Note-300-1-1-0100-АБ3333333.bmp", reading("3333333", "3333333", 100, 0, 300, 0, "3333333"));
+    write("empty.bmp", reading("#######", "#######", -1, 0, 300, 0, "-"));
+    const std::vector<std::string> names = {"Note-300-1-1-0100-АБ1111111.bmp", "Note-300-1-1-0100-АБ3333333.bmp",
+                                            "empty.bmp"};
+
+    const BatchSummary scoring = runBatch(readPageText, m_folder, names, {.jobs = 2}, loadText);
+    ASSERT_EQ(scoring.files.size(), 3u);
+    const BatchFileResult& two = scoring.files[0];
+    EXPECT_TRUE(severalNotes(two));
+    EXPECT_TRUE(two.notScored);
+    EXPECT_FALSE(two.marks.zone1 || two.marks.serial);
+    ASSERT_EQ(two.pageNotes.size(), 2u);
+    EXPECT_EQ(two.pageNotes[1].serial, "2222222");
+    EXPECT_EQ(two.refined->serial, "1111111");
+    EXPECT_EQ(scoring.counts, (BatchCounts{.files = 3, .zone1Or2 = 1, .zone1 = 1, .zone2 = 1, .denomination = 1,
+                                           .serial = 1, .notScored = 1, .notes = 3, .severalNotes = 1}));
+    EXPECT_EQ(scoring.counts.scored(), 2);
+
+    const BatchSummary renaming = runBatch(readPageText, m_folder, names, {.rename = true}, loadText);
+    EXPECT_EQ(renaming.files[0].renameStatus, RenameStatus::SeveralNotes);
+    EXPECT_FALSE(renaming.files[0].renamedTo);
+    EXPECT_EQ(renaming.files[1].renameStatus, RenameStatus::Renamed);
+    EXPECT_EQ(listBatchFiles(m_folder),
+              (std::vector<std::string>{"Note-300-1-1--0001-ХХ#######.bmp", "Note-300-1-1-0100-АБ1111111.bmp",
+                                        "Note-300-1-1-0100-ХХ3333333.bmp"}));
 }
 
 TEST_F(BatchRunTest, AnEmptyListRunsNothing)

@@ -146,6 +146,7 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     refined.zone2.number = "47253*8";
     BatchFileResult read = readFile(front, {true, false, true, true});
     read.refined = refined;
+    read.pageNotes = {refined};
     BatchFileResult none = readFile("a.bmp", {});
     none.refined = RefinedReading{};
     BatchFileResult failed;
@@ -192,11 +193,11 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     writeJsonBatchFile(json, "scans", none, false);
     writeJsonBatchFile(json, "scans", failed, false);
     EXPECT_EQ(json.str(),
-              "{\"file\":\"scans/" + front + "\",\"zone1\":\"4725318\",\"zone2\":\"47253*8\",\"denomination\":1000,"
-              "\"upside_down\":1,\"resolution\":300,\"serial\":\"4725318\",\"serial_confidence\":0.988,"
+              "{\"file\":\"scans/" + front + "\",\"note\":1,\"notes\":1,\"zone1\":\"4725318\",\"zone2\":\"47253*8\","
+              "\"denomination\":1000,\"upside_down\":1,\"resolution\":300,\"serial\":\"4725318\",\"serial_confidence\":0.988,"
               "\"zone1_refined\":\"4725318\",\"zone2_refined\":\"47253*8\",\"zone1_right\":true,\"zone2_right\":false,"
               "\"denomination_right\":true,\"serial_right\":true,\"scored\":true}\n"
-              "{\"file\":\"scans/a.bmp\",\"zone1\":\"4725318\",\"zone2\":\"47253*8\",\"denomination\":1000,"
+              "{\"file\":\"scans/a.bmp\",\"note\":null,\"notes\":0,\"zone1\":\"4725318\",\"zone2\":\"47253*8\",\"denomination\":1000,"
               "\"upside_down\":1,\"resolution\":300,\"serial\":null,\"serial_confidence\":0,"
               "\"zone1_refined\":null,\"zone2_refined\":null,\"zone1_right\":false,\"zone2_right\":false,"
               "\"denomination_right\":false,\"serial_right\":false,\"scored\":true}\n"
@@ -209,13 +210,55 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     writeJsonBatchTotals(totals, counts, std::nullopt, true);
     EXPECT_EQ(totals.str(), "\ntotals\n"
                             "  files:                    3\n"
+                            "  notes:                    0\n"
                             "  right serial (refined):   1  (33.3 %)\n"
                             "  right in zone 1 and/or 2: 1  (33.3 %)\n"
                             "  right in zone 1:          1  (33.3 %)\n"
                             "  right in zone 2:          0  (0.0 %)\n"
                             "  right face value:         1  (33.3 %)\n"
                             "{\"totals\":{\"files\":3,\"zone1_or_2\":1,\"zone1\":1,\"zone2\":0,\"denomination\":1,"
-                            "\"serial\":1,\"not_scored\":0}}\n");
+                            "\"serial\":1,\"notes\":0,\"several_notes\":0,\"not_scored\":0}}\n");
+}
+
+// A scan of several notes: its notes under its line, neither scored nor
+// renamed, and counted apart.
+TEST(BatchReport, AScanOfSeveralNotesListsThemAndIsCountedApart)
+{
+    RefinedReading first;
+    first.front = true;
+    first.serial = first.zone1.number = first.zone2.number = "4725318";
+    first.denomination = 1000;
+    RefinedReading back;
+    BatchFileResult page = readFile("page.bmp", {});
+    page.refined = first;
+    page.pageNotes = {first, back};
+    page.notScored = true;
+
+    const PlainBatchLines lines({"page.bmp"}, false, true);
+    EXPECT_EQ(plainLine(lines, page), "page.bmp  serial 4725318  4725318  47253*8  1000  not scored: 2 notes\n"
+                                      "  note 1 of 2:  serial 4725318  1000\n"
+                                      "  note 2 of 2:  serial none\n");
+    page.notScored = false;
+    page.renameStatus = RenameStatus::SeveralNotes;
+    EXPECT_TRUE(contains(plainLine(PlainBatchLines({"page.bmp"}, true, true), page),
+                         "  1000  not renamed: 2 notes\n  note 1 of 2:"));
+    std::ostringstream json;
+    writeJsonBatchFile(json, "scans", page, true);
+    EXPECT_TRUE(contains(json.str(), "\"note\":1,\"notes\":2,")) << json.str();
+    EXPECT_TRUE(contains(json.str(), "\"note_serials\":[\"4725318\",null],\"rename\":\"several_notes\"}")) << json.str();
+
+    RenameCounts renames;
+    renames.add(page);
+    std::ostringstream totals;
+    PlainBatchLines({"page.bmp"}, true, true).writeTotals(totals, BatchCounts{.files = 1, .notes = 2, .severalNotes = 1}, renames);
+    lines.writeTotals(totals, BatchCounts{.files = 2, .notScored = 1, .notes = 3, .severalNotes = 1}, std::nullopt);
+    EXPECT_TRUE(contains(totals.str(), "  notes:                    2\n  renamed:                  0\n"
+                                       "  kept, several notes:      1\n"))
+        << totals.str();
+    EXPECT_TRUE(contains(totals.str(), "  notes:                    3\n"
+                                       "  files of several notes:   1  (not scored)\n"
+                                       "  right serial (refined):   0  (0.0 %)\n"))
+        << totals.str();
 }
 
 TEST(BatchReport, TheFailureReasonDropsTheFileNameOnce)

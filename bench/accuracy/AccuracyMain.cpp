@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: kvindo-accuracy [--folder DIR] [--failures] [--dump DIR] [--workers N]\n"
-    "                       [--count N] [--seed S] [--dpi MIN-MAX] [--max-tilt DEG]\n"
+    "                       [--count N] [--notes N] [--seed S] [--dpi MIN-MAX] [--max-tilt DEG]\n"
     "                       [--back-share F] [--depths 8,24,32] [--font FILE|NAME|all]\n"
     "                       [--canvas note|a4-portrait|a4-landscape] [--background black|gray|white]\n"
     "                       [--faces FILE|NAME,...]\n"
@@ -36,7 +36,10 @@ constexpr const char* Usage =
     "run does and prints the rates as Markdown; then reads each the refined way, with\n"
     "the matcher alone and with the second reader (Tesseract, where built and its data\n"
     "installed), and prints those rates and the added cost beside the faithful ones,\n"
-    "by face, resolution, tilt, face value, canvas and backing. --faces generates the set once\n"
+    "by face, resolution, tilt, face value, canvas, backing and notes per scan. --notes 2\n"
+    "or 3 lays that many notes on each scan, a whole-bed page, as kvindo-notegen does; such\n"
+    "a scan is read for all its notes at once and each note matched to the reading at its\n"
+    "place in reading order. --faces generates the set once\n"
     "per face given (repeated or a comma list), the same notes in each, for a table\n"
     "over faces. --failures also lists every failed scan with the stage it is put\n"
     "down to; --dump writes the mark regions and zones of every failed scan into DIR\n"
@@ -114,7 +117,10 @@ void printSet(std::ostream& out, const Command& command)
         out << "Scans of " << command.run.folder.string() << " (manifest.csv).\n\n";
         return;
     }
-    out << "Generated set: " << g.count << " scans, seed " << g.seed << ", " << g.dpiMin << "–" << g.dpiMax
+    out << "Generated set: " << g.count << " scans";
+    if (g.notes > 1)
+        out << " of " << g.notes << " notes";
+    out << ", seed " << g.seed << ", " << g.dpiMin << "–" << g.dpiMax
         << " dpi, tilt up to " << g.maxTilt << "°, back share " << g.backShare << ", depths";
     for (std::size_t i = 0; i < g.depths.size(); ++i)
         out << (i ? "," : " ") << g.depths[i];
@@ -198,7 +204,7 @@ int main(int argc, char** argv)
         kvindo::accuracy::printRefinedRates(std::cout, outcomes, opinionMissing);
         if (command.failures)
             kvindo::accuracy::printFailures(std::cout, outcomes);
-        std::fprintf(stderr, "%zu scans in %.1f s\n", outcomes.size(), took.count());
+        std::fprintf(stderr, "%zu notes in %.1f s\n", outcomes.size(), took.count());
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "kvindo-accuracy: " << e.what() << "\n";

@@ -1,12 +1,13 @@
 #include "bench/accuracy/AccuracyRun.h"
 
+#include "bench/accuracy/ScanSource.h"
+
 #include "batch/NoteFileName.h"
 #include "engine/AnalyzeNote.h"
+#include "engine/RefinedPage.h"
 #include "engine/RefinedReading.h"
 #include "engine/ReferenceGlyphs.h"
 #include "io/ImageFile.h"
-#include "tools/notegen/NoteGenerator.h"
-#include "tools/notegen/NoteStudio.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,13 +23,6 @@
 
 namespace kvindo::accuracy {
 namespace {
-
-// One scan to analyse.
-struct Scan {
-    Image image;
-    notegen::ManifestRow row;
-    std::optional<notegen::NoteTruth> truth;
-};
 
 std::string storageOf(const Image& image)
 {
@@ -90,16 +84,17 @@ void scoreFaithfulReading(const Scan& scan, NoteOutcome& outcome, const Referenc
 {
     if (!outcome.error.empty())
         return;
-    outcome.flags = ScoreFileName(scan.row.file, outcome.result.Zone1Number, outcome.result.Zone2Number,
+    const notegen::ManifestRow& row = scan.rows.front();
+    outcome.flags = ScoreFileName(row.file, outcome.result.Zone1Number, outcome.result.Zone2Number,
                                   outcome.result.Denomination);
-    const int expectedUpsideDown = scan.row.front && !scan.row.upright ? 1 : 0;
+    const int expectedUpsideDown = row.front && !row.upright ? 1 : 0;
     outcome.orientationRight = outcome.result.UpsideDown == expectedUpsideDown;
     if (!outcome.allRight()) {
         DiagnosisImages images;
-        outcome.diagnosis = diagnoseNote(scan.image, scan.row, scan.truth, outcome.result, glyphs, single,
+        outcome.diagnosis = diagnoseNote(scan.image, row, scan.truth, outcome.result, glyphs, single,
                                          dumpDir.empty() ? nullptr : &images);
         if (!dumpDir.empty())
-            dumpImages(dumpDir, scan.row.file, images);
+            dumpImages(dumpDir, row.file, images);
     }
 }
 
@@ -112,7 +107,7 @@ NoteOutcome analyse(Scan& scan, const ReferenceGlyphs& glyphs, const SingleDigit
                     const RunOptions& options, std::size_t index, bool warmUp)
 {
     NoteOutcome outcome;
-    outcome.row = scan.row;
+    outcome.row = scan.rows.front();
     outcome.storage = storageOf(scan.image);
     // Display mode off leaves the scan as it was, so all of them read the
     // same pixels.
@@ -130,6 +125,84 @@ NoteOutcome analyse(Scan& scan, const ReferenceGlyphs& glyphs, const SingleDigit
             analyses[(index + k) % Count]();
     scoreFaithfulReading(scan, outcome, glyphs, single, options.dumpDir);
     return outcome;
+}
+
+// Every note of a scan of several read the refined way, the whole scan's
+// analysis timed.
+struct TimedPage {
+    RefinedPage page;
+    AnalisysResult faithful;
+    double seconds = 0;
+    std::string error;
+};
+
+TimedPage readPage(Image& scan, const FieldOpinion* opinion)
+{
+    TimedPage timed;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        AnalyzeNotesRefined(scan, false, nullptr, timed.faithful, timed.page, opinion);
+    } catch (const std::exception& e) {
+        timed.page = RefinedPage{};
+        timed.error = e.what();
+    }
+    timed.seconds = secondsSince(start);
+    return timed;
+}
+
+// Note k's share of a page's reading: the reading at its place in reading
+// order, if the page gave one there, with why the faithful stages gave up
+// on the page.
+TimedRefinedReading noteOf(const TimedPage& timed, std::size_t k, std::size_t notes)
+{
+    TimedRefinedReading note;
+    if (k < timed.page.notes.size())
+        note.reading = timed.page.notes[k];
+    note.reading.faithfulError = timed.page.faithfulError;
+    note.faithful = timed.faithful;
+    note.seconds = timed.seconds / static_cast<double>(notes);
+    note.error = timed.error;
+    note.notesFound = timed.page.notes.size();
+    return note;
+}
+
+// A scan of several notes: the faithful analysis timed (its readings are of
+// one note at most and not scored), every note read the refined way with the
+// matcher alone and with the second reader, in turns and warmed up as
+// analyse() does; an outcome per manifest row.
+std::vector<NoteOutcome> analysePage(Scan& scan, const RunOptions& options, std::size_t index, bool warmUp)
+{
+    NoteOutcome faithful;
+    std::optional<TimedPage> matcherAlone;
+    std::optional<TimedPage> withOpinion;
+    const std::function<void()> analyses[] = {
+        [&] { readFaithfully(scan.image, faithful); },
+        [&] { matcherAlone = readPage(scan.image, nullptr); },
+        [&] {
+            if (options.opinion != nullptr)
+                withOpinion = readPage(scan.image, options.opinion);
+        },
+    };
+    constexpr std::size_t Count = std::size(analyses);
+    for (int pass = warmUp ? 0 : 1; pass < 2; ++pass)
+        for (std::size_t k = 0; k < Count; ++k)
+            analyses[(index + k) % Count]();
+
+    const std::size_t notes = scan.rows.size();
+    std::vector<NoteOutcome> outcomes;
+    for (std::size_t k = 0; k < notes; ++k) {
+        NoteOutcome outcome;
+        outcome.row = scan.rows[k];
+        outcome.storage = storageOf(scan.image);
+        outcome.result = faithful.result;
+        outcome.error = faithful.error;
+        outcome.faithfulSeconds = faithful.faithfulSeconds / static_cast<double>(notes);
+        outcome.matcherAlone = noteOf(*matcherAlone, k, notes);
+        if (withOpinion)
+            outcome.withOpinion = noteOf(*withOpinion, k, notes);
+        outcomes.push_back(std::move(outcome));
+    }
+    return outcomes;
 }
 
 } // namespace
@@ -153,29 +226,10 @@ std::vector<NoteOutcome> runAccuracy(const RunOptions& options, std::ostream& pr
 
     // The scans, made on demand by the workers so that only a few are held
     // in memory at a time.
-    std::size_t count = 0;
-    std::function<Scan(std::size_t)> scanAt;
-    std::unique_ptr<notegen::NoteStudio> studio;
-    std::vector<notegen::NoteRecipe> recipes;
-    std::vector<notegen::ManifestRow> rows;
-    if (options.folder.empty()) {
-        notegen::validate(options.generator);
-        studio = std::make_unique<notegen::NoteStudio>(notegen::serialFontsOf(options.generator));
-        recipes = notegen::planNotes(options.generator, notegen::fontChoicesOf(*studio));
-        count = recipes.size();
-        scanAt = [&](std::size_t i) {
-            notegen::RenderedNote note = studio->render(recipes[i]);
-            return Scan{std::move(note.image), notegen::manifestRowOf(recipes[i]), note.truth};
-        };
-    } else {
-        rows = notegen::readManifest(options.folder / "manifest.csv");
-        count = rows.size();
-        scanAt = [&](std::size_t i) {
-            return Scan{loadImage(options.folder / rows[i].file), rows[i], std::nullopt};
-        };
-    }
+    const ScanSource source(options.generator, options.folder);
+    const std::size_t count = source.scans();
 
-    std::vector<NoteOutcome> outcomes(count);
+    std::vector<NoteOutcome> outcomes(source.rows());
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::atomic<bool> failed{false};
@@ -187,8 +241,14 @@ std::vector<NoteOutcome> runAccuracy(const RunOptions& options, std::ostream& pr
             if (i >= count || failed.load())
                 return;
             try {
-                Scan scan = scanAt(i);
-                outcomes[i] = analyse(scan, *glyphs, single, options, i, warmUp);
+                Scan scan = source.scan(i);
+                const auto first = static_cast<std::ptrdiff_t>(source.firstRow(i));
+                if (scan.rows.size() == 1) {
+                    outcomes[source.firstRow(i)] = analyse(scan, *glyphs, single, options, i, warmUp);
+                } else {
+                    std::vector<NoteOutcome> notes = analysePage(scan, options, i, warmUp);
+                    std::move(notes.begin(), notes.end(), outcomes.begin() + first);
+                }
             } catch (...) {
                 // A scan that cannot be made or read stops the run: the
                 // rates would be of another set.

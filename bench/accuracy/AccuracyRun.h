@@ -34,15 +34,21 @@ struct RunOptions {
 };
 
 // One refined analysis of a scan (AnalyzeNoteRefined, display off) and how
-// long it took, on a monotonic clock.
+// long it took, on a monotonic clock. On a scan of several notes, the
+// reading of one of them: AnalyzeNotesRefined's at the note's place in
+// reading order (none where it found fewer notes), its time shared evenly
+// among the scan's notes.
 struct TimedRefinedReading {
     RefinedReading reading;
     AnalisysResult faithful;   // the faithful readings it gave beside the refined one
     double seconds = 0;
     std::string error;         // it threw this (the reading then reads nothing)
+    std::optional<std::size_t> notesFound; // on a scan of several notes, how many AnalyzeNotesRefined found
 };
 
-// One analysed scan and how its readings score.
+// One analysed note and how its readings score. The faithful readings are
+// scored (flags, orientation, diagnosis) on scans of one note only, where
+// the file name is the note's.
 struct NoteOutcome {
     notegen::ManifestRow row;
     std::string storage;        // "24-bit", "8-bit gray", ...
@@ -51,7 +57,7 @@ struct NoteOutcome {
     bool orientationRight = false;
     std::string error;          // the analysis threw this
     std::optional<NoteDiagnosis> diagnosis; // for failed scans
-    double faithfulSeconds = 0; // AnalyzeNote, display off, on a monotonic clock
+    double faithfulSeconds = 0; // AnalyzeNote, display off, on a monotonic clock; shared among a scan's notes
     // The refined reading with the engine's matcher alone, and with the
     // second reader when there is one.
     std::optional<TimedRefinedReading> matcherAlone;
@@ -67,9 +73,11 @@ struct NoteOutcome {
 // scores it against its file name and its orientation against the
 // manifest, and diagnoses each scan with a wrong field; then reads it the
 // refined way with the matcher alone and, given a second reader, with it,
-// timing each analysis. Needs the reference
-// glyphs loaded and, when generating, a GuiSession on the calling thread.
-// Outcomes come in manifest order. Progress lines go to progress.
+// timing each analysis. A scan of several notes is read the refined way
+// with AnalyzeNotesRefined, each manifest row matched to the reading at its
+// place in reading order. Needs the reference glyphs loaded and, when
+// generating, a GuiSession on the calling thread. Outcomes come in manifest
+// order, one per note. Progress lines go to progress.
 [[nodiscard]] std::vector<NoteOutcome> runAccuracy(const RunOptions& options, std::ostream& progress);
 
 } // namespace kvindo::accuracy

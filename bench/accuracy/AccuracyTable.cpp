@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -117,10 +118,27 @@ FailureStage stageOf(const NoteOutcome& o)
     return o.diagnosis ? o.diagnosis->stage : FailureStage::None;
 }
 
+// The notes alone on their scan: the faithful readings are of one note and
+// scored by the file name, which names that note.
+std::vector<NoteOutcome> alone(const std::vector<NoteOutcome>& outcomes)
+{
+    std::vector<NoteOutcome> single;
+    std::copy_if(outcomes.begin(), outcomes.end(), std::back_inserter(single),
+                 [](const NoteOutcome& o) { return o.row.notes == 1; });
+    return single;
+}
+
 } // namespace
 
-void printRates(std::ostream& out, const std::vector<NoteOutcome>& outcomes)
+void printRates(std::ostream& out, const std::vector<NoteOutcome>& allOutcomes)
 {
+    const std::vector<NoteOutcome> outcomes = alone(allOutcomes);
+    if (outcomes.size() < allOutcomes.size())
+        out << "The " << allOutcomes.size() - outcomes.size()
+            << " notes on scans of several are left out of the faithful reading's rates; the refined reading's "
+               "tables below count them.\n\n";
+    if (outcomes.empty())
+        return;
     Tally all;
     Tally fronts;
     Tally backs;
@@ -247,8 +265,9 @@ void printRates(std::ostream& out, const std::vector<NoteOutcome>& outcomes)
             << " scans (" << *disagreements.begin() << ", ...): their classes are in doubt.\n";
 }
 
-void printFailures(std::ostream& out, const std::vector<NoteOutcome>& outcomes)
+void printFailures(std::ostream& out, const std::vector<NoteOutcome>& allOutcomes)
 {
+    const std::vector<NoteOutcome> outcomes = alone(allOutcomes);
     out << "\n**Failed scans** (read: zone 1 / zone 2 / face value / orientation)\n\n";
     for (const auto& o : outcomes) {
         if (o.allRight())

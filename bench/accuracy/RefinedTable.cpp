@@ -1,6 +1,7 @@
 #include "bench/accuracy/RefinedTable.h"
 
 #include "bench/accuracy/RefinedFailure.h"
+#include "bench/accuracy/RefinedTally.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,100 +11,6 @@
 
 namespace kvindo::accuracy {
 namespace {
-
-// Right readings of one refined reading over the fronts of a group.
-struct ReadingCounts {
-    int zone1 = 0;
-    int zone2 = 0;
-    int serial = 0;
-    int sureWrong = 0;
-    int starred = 0;
-    int consulted = 0;
-    int changed = 0;
-
-    void add(const RefinedReading& r, const std::string& truth)
-    {
-        zone1 += r.zone1.number == truth;
-        zone2 += r.zone2.number == truth;
-        serial += r.serial == truth;
-        sureWrong += confidentlyWrong(r.serial, truth);
-        starred += r.serial.find('*') != std::string::npos;
-        consulted += r.opinionConsulted;
-        changed += r.opinionChanged;
-    }
-};
-
-struct RefinedTally {
-    int fronts = 0;
-    int backs = 0;
-    int backsWithSerial = 0;
-    int faithful1 = 0;
-    int faithful2 = 0;
-    ReadingCounts matcher;
-    ReadingCounts refined;
-
-    void add(const NoteOutcome& o)
-    {
-        if (!o.row.front) {
-            ++backs;
-            const TimedRefinedReading& r = o.withOpinion ? *o.withOpinion : *o.matcherAlone;
-            backsWithSerial += !r.reading.serial.empty();
-            return;
-        }
-        ++fronts;
-        faithful1 += o.zone1Right();
-        faithful2 += o.zone2Right();
-        matcher.add(o.matcherAlone->reading, o.row.serial);
-        if (o.withOpinion)
-            refined.add(o.withOpinion->reading, o.row.serial);
-    }
-};
-
-std::string percent(int count, int of)
-{
-    if (of == 0)
-        return "-";
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", 100.0 * count / of);
-    return text;
-}
-
-// A column of the tables: its header and its cell for a group.
-struct Column {
-    std::string header;
-    std::function<std::string(const RefinedTally&)> cell;
-};
-
-std::vector<Column> columnsOf(bool withOpinion)
-{
-    using T = const RefinedTally&;
-    std::vector<Column> columns = {
-        {"fronts", [](T t) { return std::to_string(t.fronts); }},
-        {"faithful z1", [](T t) { return percent(t.faithful1, t.fronts); }},
-        {"faithful z2", [](T t) { return percent(t.faithful2, t.fronts); }},
-        {"matcher z1", [](T t) { return percent(t.matcher.zone1, t.fronts); }},
-        {"matcher z2", [](T t) { return percent(t.matcher.zone2, t.fronts); }},
-        {"matcher serial", [](T t) { return percent(t.matcher.serial, t.fronts); }},
-    };
-    if (withOpinion) {
-        columns.push_back({"refined z1", [](T t) { return percent(t.refined.zone1, t.fronts); }});
-        columns.push_back({"refined z2", [](T t) { return percent(t.refined.zone2, t.fronts); }});
-        columns.push_back({"refined serial", [](T t) { return percent(t.refined.serial, t.fronts); }});
-    }
-    columns.push_back({"sure, wrong (matcher)", [](T t) { return percent(t.matcher.sureWrong, t.fronts); }});
-    if (withOpinion)
-        columns.push_back({"sure, wrong (refined)", [](T t) { return percent(t.refined.sureWrong, t.fronts); }});
-    columns.push_back({"with * (matcher)", [](T t) { return percent(t.matcher.starred, t.fronts); }});
-    if (withOpinion) {
-        columns.push_back({"with * (refined)", [](T t) { return percent(t.refined.starred, t.fronts); }});
-        columns.push_back({"opinion asked", [](T t) { return percent(t.refined.consulted, t.fronts); }});
-        columns.push_back({"opinion changed", [](T t) { return percent(t.refined.changed, t.fronts); }});
-    }
-    columns.push_back({"backs given a serial", [](T t) {
-                           return std::to_string(t.backsWithSerial) + " of " + std::to_string(t.backs);
-                       }});
-    return columns;
-}
 
 void printHeader(std::ostream& out, const std::string& group, const std::vector<Column>& columns)
 {
@@ -151,12 +58,17 @@ int tiltBand(double tilt)
 }
 const char* const TiltBandLabels[] = {"0–10°", "10–20°", "20–30°", "beyond 30°"};
 
+// The mean per scan: a scan of several notes shares its time among their
+// outcomes.
 double meanSeconds(const std::vector<NoteOutcome>& outcomes, const std::function<double(const NoteOutcome&)>& of)
 {
     double sum = 0;
-    for (const NoteOutcome& o : outcomes)
+    int scans = 0;
+    for (const NoteOutcome& o : outcomes) {
         sum += of(o);
-    return outcomes.empty() ? 0 : sum / static_cast<double>(outcomes.size());
+        scans += o.row.note == 1;
+    }
+    return scans == 0 ? 0 : sum / scans;
 }
 
 void printCost(std::ostream& out, const std::vector<NoteOutcome>& outcomes, bool withOpinion)
@@ -181,7 +93,7 @@ void printCost(std::ostream& out, const std::vector<NoteOutcome>& outcomes, bool
 void printFailureClasses(std::ostream& out, const std::vector<NoteOutcome>& outcomes, bool withOpinion)
 {
     struct ClassCount {
-        int scans = 0;
+        int notes = 0;
         std::string example;
     };
     std::map<RefinedFailure, ClassCount> classes;
@@ -191,7 +103,7 @@ void printFailureClasses(std::ostream& out, const std::vector<NoteOutcome>& outc
         if (failure == RefinedFailure::None)
             continue;
         ClassCount& c = classes[failure];
-        if (c.scans++ == 0)
+        if (c.notes++ == 0)
             c.example = "`" + o.row.file + "` (" + o.row.font + ", read " + (r.serial.empty() ? "none" : r.serial)
                 + ")";
     }
@@ -201,9 +113,9 @@ void printFailureClasses(std::ostream& out, const std::vector<NoteOutcome>& outc
         out << "None.\n";
         return;
     }
-    out << "| class | scans | example |\n|---|---:|---|\n";
+    out << "| class | notes | example |\n|---|---:|---|\n";
     for (const auto& [failure, c] : classes)
-        out << "| " << refinedFailureName(failure) << " | " << c.scans << " | " << c.example << " |\n";
+        out << "| " << refinedFailureName(failure) << " | " << c.notes << " | " << c.example << " |\n";
 }
 
 // Scans where the refined analysis's own faithful readings are not
@@ -217,11 +129,11 @@ void printNotes(std::ostream& out, const std::vector<NoteOutcome>& outcomes)
     int relocatedRight = 0;
     for (const NoteOutcome& o : outcomes) {
         const TimedRefinedReading& m = *o.matcherAlone;
-        if (o.error.empty()
+        if (o.error.empty() && o.row.note == 1
             && (m.faithful.Zone1Number != o.result.Zone1Number || m.faithful.Zone2Number != o.result.Zone2Number
                 || m.faithful.Denomination != o.result.Denomination || m.faithful.UpsideDown != o.result.UpsideDown))
             ++differ;
-        gaveUp += !m.reading.faithfulError.empty();
+        gaveUp += o.row.note == 1 && !m.reading.faithfulError.empty();
         relocated += m.reading.relocated;
         relocatedRight += m.reading.relocated && refinedFailureOf(o.row, m.reading) == RefinedFailure::None;
     }
@@ -244,9 +156,10 @@ void printRefinedRates(std::ostream& out, const std::vector<NoteOutcome>& outcom
     if (!withOpinion)
         out << "No reading with the second reader: " << opinionMissing << ". Its columns are left out.\n\n";
     printCost(out, outcomes, withOpinion);
-    out << "\nRates in per cent of the fronts (a zone or serial right: exactly the name's number); \"sure, wrong\": "
-           "seven digits without '*' that are not the number; \"with *\": a serial holding a '*'.\n";
-    const std::vector<Column> columns = columnsOf(withOpinion);
+    out << "\nRates in per cent of the fronts (a zone or serial right: exactly the manifest's number; the faithful "
+           "zones of the fronts alone on their scan, scored by its name); \"sure, wrong\": seven digits without '*' "
+           "that are not the number; \"with *\": a serial holding a '*'.\n";
+    const std::vector<Column> columns = readingColumns(withOpinion);
     RefinedTally all;
     for (const NoteOutcome& o : outcomes)
         all.add(o);
@@ -272,6 +185,15 @@ void printRefinedRates(std::ostream& out, const std::vector<NoteOutcome>& outcom
     printGrouped<notegen::Background>(
         out, "backing", outcomes, columns, [](const NoteOutcome& o) { return o.row.background; },
         [](const notegen::Background& background) { return std::string(notegen::backgroundName(background)); });
+    std::vector<Column> byNotes = columns;
+    for (Column& c : noteCountColumns())
+        byNotes.push_back(std::move(c));
+    printGrouped<int>(
+        out, "notes per scan", outcomes, byNotes, [](const NoteOutcome& o) { return o.row.notes; },
+        [](const int& notes) { return std::to_string(notes); });
+    out << "\nOn scans of several notes each note is matched to the reading at its place in reading order; "
+           "\"all notes found\": scans where the reading found as many notes as the scan holds; face value and "
+           "orientation: of the fronts, by the refined reading's mark.\n";
 
     printFailureClasses(out, outcomes, withOpinion);
     printNotes(out, outcomes);

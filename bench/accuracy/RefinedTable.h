@@ -15,7 +15,10 @@ namespace kvindo::accuracy {
 // often a full serial is wrong, how often it holds a '*', how often the
 // second reader was asked and changed the serial, and how many backs were
 // given a serial; overall and by face, dpi band, tilt band, face value,
-// canvas and backing. Then the refined reading's failure classes with an example each.
+// canvas, backing and notes per scan (with, for scans of several notes, how
+// often all were found, how many were invented, and the fronts' face values
+// and orientations). Then the refined reading's failure classes with an
+// example each.
 // Where the outcomes hold no reading with the second reader, its columns are
 // left out and opinionMissing (why) is printed instead.
 void printRefinedRates(std::ostream& out, const std::vector<NoteOutcome>& outcomes,

@@ -17,9 +17,6 @@ namespace {
 // The scan is looked at in square blocks, so that its longer side has at
 // most this many: about half a millimetre a block on an A4 page at 300 dpi.
 constexpr int ReducedSide = 800;
-// A block is at least this many pixels square (a millimetre at 100 dpi,
-// half of one at 200 dpi): finer blocks show a note no better, and cost.
-constexpr int LeastBlockFactor = 4;
 
 // A block is flat when its gray levels vary less than this (a variance):
 // the backing's sensor noise and a lid shadow's slope stay below it, a
@@ -249,7 +246,7 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     std::vector<FoundNote> notes;
     if (source.width() < 8 || source.height() < 8)
         return notes;
-    const ScanBlocks blocks = measureBlocks(source, ReducedSide, LeastBlockFactor);
+    const ScanBlocks blocks = measureBlocks(source, ReducedSide);
     std::vector<std::uint8_t> offTheBacking = growBacking(blocks);
     for (std::uint8_t& block : offTheBacking)
         block = block == 0 ? 1 : 0;

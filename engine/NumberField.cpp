@@ -61,14 +61,28 @@ BilinearTaps tapsAt(const Image& image, double x, double y) noexcept
     return t;
 }
 
+// A position outside the image moved onto its nearest point: a field that
+// reaches past the scan's edge sees the edge continued (the lid's white or
+// the glass's black), not black on every backing.
+bool clampInto(const Image& image, double& x, double& y) noexcept
+{
+    if (image.empty())
+        return false;
+    x = std::clamp(x, 0.0, image.width() - 1.0);
+    y = std::clamp(y, 0.0, image.height() - 1.0);
+    return true;
+}
+
 // A colour at a real image position, interpolated from the four pixels
-// around it in fixed point; outside the image counts as black.
+// around it in fixed point; outside the image, the nearest point's.
 template <PixelFormat Format>
 struct BilinearSampler {
     const Image& image;
 
     Colour at(double x, double y) const noexcept
     {
+        if (!clampInto(image, x, y))
+            return Black;
         const BilinearTaps t = tapsAt(image, x, y);
         if (!t.near)
             return Black;
@@ -107,6 +121,8 @@ struct ChannelSampler {
 
     std::uint8_t at(double x, double y) const noexcept
     {
+        if (!clampInto(image, x, y))
+            return 0;
         const BilinearTaps t = tapsAt(image, x, y);
         if (!t.near)
             return 0;

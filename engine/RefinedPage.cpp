@@ -1,6 +1,7 @@
 #include "engine/RefinedPage.h"
 
 #include "engine/NoteFinder.h"
+#include "engine/NoteRelocator.h"
 #include "engine/ReadingOrder.h"
 
 #include <algorithm>
@@ -38,11 +39,27 @@ RefinedReading unreadNote(const NoteFrame& frame, bool cut)
     return reading;
 }
 
+// Whether the scan, beside the note of the frame, has no room for another
+// whole note: a scan cropped around one note.
+bool roomForOneNote(const Image& source, const NoteFrame& frame)
+{
+    const double noteArea = std::abs(frame.alongMm.x * frame.acrossMm.y - frame.alongMm.y * frame.acrossMm.x)
+        * NominalNoteLengthMm * NominalNoteBreadthMm;
+    return static_cast<double>(source.width()) * source.height() < 2 * noteArea;
+}
+
 } // namespace
 
 std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeometry& geometry,
                                             const AnalisysResult* faithful, const FieldOpinion* opinion)
 {
+    // A front read where the faithful stages put it, on a scan with no
+    // room for another note, is all there is: no need to look for more.
+    if (faithful != nullptr && plausibleGeometry(geometry) && roomForOneNote(source, frameOfGeometry(geometry))) {
+        RefinedReading single = refineNote(source, geometry, faithful, opinion);
+        if (single.front && !single.relocated)
+            return {std::move(single)};
+    }
     const std::vector<FoundNote> found = findNotesOnScan(source);
     std::vector<NoteFrame> wholes;
     std::vector<const FoundNote*> wholeNotes;

@@ -15,10 +15,10 @@ struct BlockSums {
 
 } // namespace
 
-ScanBlocks measureBlocks(const Image& source, int reducedSide, int leastFactor)
+ScanBlocks measureBlocks(const Image& source, int reducedSide)
 {
     ScanBlocks b;
-    b.factor = std::max({1, leastFactor, (std::max(source.width(), source.height()) + reducedSide - 1) / reducedSide});
+    b.factor = std::max(1, (std::max(source.width(), source.height()) + reducedSide - 1) / reducedSide);
     b.width = source.width() / b.factor;
     b.height = source.height() / b.factor;
     b.blocks.resize(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));

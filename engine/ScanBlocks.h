@@ -30,10 +30,9 @@ struct ScanBlocks {
 };
 
 // The scan in blocks, so many that its longer side has at most reducedSide
-// of them, and each at least leastFactor pixels square. A sample of a
-// block's pixels (every second one each way in blocks of four pixels and
-// more) is plenty for its means and variance.
-[[nodiscard]] ScanBlocks measureBlocks(const Image& source, int reducedSide, int leastFactor = 1);
+// of them. A sample of a block's pixels (every second one each way in
+// blocks of four pixels and more) is plenty for its means and variance.
+[[nodiscard]] ScanBlocks measureBlocks(const Image& source, int reducedSide);
 
 // Calls visit(x, y) for every block along the border: the top and bottom
 // rows, then the left and right columns (corners twice).

@@ -1,0 +1,111 @@
+// Pages of several notes, as a whole-bed scan shows them, read note by note.
+#include "engine/BuiltinEtalon.h"
+#include "engine/RefinedPage.h"
+#include "tools/notegen/FontCatalogue.h"
+#include "tools/notegen/NotePage.h"
+#include "tools/notegen/NoteStudio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace kvindo {
+namespace {
+
+using notegen::Background;
+using notegen::PageNote;
+using notegen::PointD;
+
+const notegen::NoteStudio& studio()
+{
+    static const notegen::NoteStudio made({notegen::resolveFont("DejaVuSerif-Bold")});
+    return made;
+}
+
+PageNote note(bool front, int denomination, bool upright, double tilt, const char* serial,
+              std::optional<PointD> centreMm = std::nullopt)
+{
+    PageNote n;
+    n.front = front;
+    n.denomination = denomination;
+    n.upright = upright;
+    n.tilt = tilt;
+    n.serial = serial;
+    n.centreMm = centreMm;
+    return n;
+}
+
+struct PageCase {
+    const char* label;
+    int dpi;
+    Background background;
+    std::vector<PageNote> notes;
+    std::size_t cutNotes; // of the notes, how many run off the page (listed last)
+};
+
+const PageCase pages[] = {
+    {"two notes touching the page's edges", 200, Background::White,
+     {note(true, 100, true, 0, "4120967", PointD{75.6, 40}), note(true, 500, false, 0, "7302518", PointD{134, 264})},
+     0},
+    {"three notes at different tilts", 240, Background::Gray,
+     {note(true, 50, true, -24, "5893012"), note(true, 1000, false, 3, "2046731"), note(true, 10, true, 17, "8815204")},
+     0},
+    {"a front and a back", 300, Background::Black,
+     {note(true, 10, false, 8, "3366190"), note(false, 100, true, -12, "0000000")}, 0},
+    {"a note partly outside the page", 200, Background::White,
+     {note(true, 1000, true, 5, "6140573", PointD{90, 60}), note(true, 50, true, 0, "9027314", PointD{170, 200})}, 1},
+};
+
+TEST(NotePage, EveryNoteIsFoundAndReadInReadingOrder)
+{
+    const ReferenceGlyphsLoaded glyphs;
+    for (const PageCase& page : pages) {
+        SCOPED_TRACE(page.label);
+        notegen::PageRecipe recipe;
+        recipe.dpi = page.dpi;
+        recipe.background = page.background;
+        recipe.seed = 40 + page.dpi;
+        recipe.notes = page.notes;
+        notegen::RenderedPage rendered = studio().renderPage(recipe);
+
+        AnalisysResult faithful{};
+        RefinedPage read;
+        AnalyzeNotesRefined(rendered.image, false, nullptr, faithful, read);
+        // Every whole note is found; a note that runs off the page is
+        // reported as cut or not at all, and is never read.
+        const std::size_t whole = rendered.notes.size() - page.cutNotes;
+        ASSERT_GE(read.notes.size(), whole);
+        ASSERT_LE(read.notes.size(), rendered.notes.size());
+        std::size_t wholeFound = 0;
+        for (std::size_t r = 0; r < read.notes.size(); ++r) {
+            SCOPED_TRACE("reading " + std::to_string(r + 1));
+            const RefinedReading& reading = read.notes[r];
+            if (reading.cut) {
+                EXPECT_TRUE(reading.serial.empty());
+                continue;
+            }
+            // Whole notes come first in the recipe and in reading order.
+            const std::size_t k = wholeFound++;
+            ASSERT_LT(k, whole);
+            const PageNote& truth = rendered.notes[k];
+            const PointD centre = rendered.truths[k].centre;
+            const Vec2 found = reading.placement.at(NominalNoteLengthMm / 2, NominalNoteBreadthMm / 2);
+            EXPECT_NEAR(found.x, centre.x, 4 * rendered.truths[k].pixelsPerMm);
+            EXPECT_NEAR(found.y, centre.y, 4 * rendered.truths[k].pixelsPerMm);
+            EXPECT_EQ(reading.front, truth.front);
+            if (truth.front) {
+                EXPECT_EQ(reading.serial, truth.serial);
+                EXPECT_EQ(reading.denomination, truth.denomination);
+                EXPECT_EQ(reading.upsideDown != 0, !truth.upright);
+                EXPECT_EQ(reading.resolution, page.dpi);
+            } else {
+                EXPECT_EQ(reading.serial, "");
+            }
+        }
+        EXPECT_EQ(wholeFound, whole);
+    }
+}
+
+} // namespace
+} // namespace kvindo

@@ -1,6 +1,9 @@
 #include "app/widgets/PictureView.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -11,6 +14,14 @@ namespace {
 // covers the picture inside it.
 constexpr qreal MarkLineWidth = 2;
 constexpr int MarkFillAlpha = 70;
+
+// A label's text height in view pixels, its box's padding around the text
+// and its frame, and how far the box stands off its outline's corner.
+constexpr int LabelPixels = 15;
+constexpr int LabelPadding = 3;
+constexpr qreal LabelFrameWidth = 2;
+constexpr int LabelOffset = 5;
+const QColor LabelBox(20, 20, 20);
 
 } // namespace
 
@@ -101,7 +112,7 @@ void PictureView::paintMarks(QPainter& painter, const QRect& target) const
     painter.translate(target.topLeft());
     painter.scale(qreal(target.width()) / m_picture.width(), qreal(target.height()) / m_picture.height());
     for (const PictureMark& mark : m_marks) {
-        QPen pen(mark.colour, MarkLineWidth);
+        QPen pen(mark.colour, MarkLineWidth, mark.dashed ? Qt::DashLine : Qt::SolidLine);
         pen.setCosmetic(true);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
@@ -110,6 +121,48 @@ void PictureView::paintMarks(QPainter& painter, const QRect& target) const
         painter.setBrush(mark.filled ? QBrush(fill) : QBrush(Qt::NoBrush));
         painter.drawPolygon(mark.outline);
     }
+    painter.restore();
+    // Over every outline, so that none crosses a label.
+    for (const PictureMark& mark : m_marks)
+        if (!mark.label.isEmpty() && !mark.outline.isEmpty())
+            paintLabel(painter, target, mark);
+}
+
+void PictureView::paintLabel(QPainter& painter, const QRect& target, const PictureMark& mark) const
+{
+    const qreal scaleX = qreal(target.width()) / m_picture.width();
+    const qreal scaleY = qreal(target.height()) / m_picture.height();
+    // The corner nearest the picture's top left, in view pixels.
+    QPointF corner;
+    qreal nearest = 0;
+    for (const QPointF& point : mark.outline) {
+        const QPointF shown(target.left() + point.x() * scaleX, target.top() + point.y() * scaleY);
+        if (corner.isNull() || shown.x() + shown.y() < nearest) {
+            corner = shown;
+            nearest = shown.x() + shown.y();
+        }
+    }
+    QFont font = painter.font();
+    font.setPixelSize(LabelPixels);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int height = metrics.height() + 2 * LabelPadding;
+    const int width = std::max(height, metrics.horizontalAdvance(mark.label) + 2 * LabelPadding);
+    // Inside the note from its corner, and never past the picture's edges
+    // (its top left first where the picture is smaller than the label).
+    const int left = qBound(target.left(), qRound(corner.x()) + LabelOffset, target.right() + 1 - width);
+    const int top = qBound(target.top(), qRound(corner.y()) + LabelOffset, target.bottom() + 1 - height);
+    const QRectF box(left, top, width, height);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.setPen(QPen(mark.colour, LabelFrameWidth));
+    painter.setBrush(LabelBox);
+    const qreal inset = LabelFrameWidth / 2;
+    painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), 3, 3);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, mark.label);
     painter.restore();
 }
 

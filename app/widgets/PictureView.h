@@ -5,17 +5,24 @@
 #include <QList>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QString>
 #include <QWidget>
 
 namespace kvindo::app {
 
 // An outline drawn over a picture, its corners in the picture's pixels:
-// drawn with a line of the same width at any scale, and, when filled, with
-// a see-through fill of its colour inside.
+// drawn with a line of the same width at any scale, dashed where asked,
+// and, when filled, with a see-through fill of its colour inside. A label
+// (a note's number, say) is drawn at the same size at any scale in a dark
+// box framed in the outline's colour, at the outline's corner nearest the
+// picture's top left, kept inside the picture: white on dark with a
+// coloured frame, it reads on a light picture and on a dark one alike.
 struct PictureMark {
     QPolygonF outline;
     QColor colour;
     bool filled = false;
+    bool dashed = false;
+    QString label{};
 };
 
 // Shows one picture centred on the view's background: at its own size when
@@ -43,6 +50,7 @@ protected:
 
 private:
     void paintMarks(QPainter& painter, const QRect& target) const;
+    void paintLabel(QPainter& painter, const QRect& target, const PictureMark& mark) const;
 
     QImage m_picture;
     QList<PictureMark> m_marks;

@@ -133,6 +133,79 @@ TEST_F(PictureViewTest, MarksFollowThePicturesScaleAndGoWithIt)
     EXPECT_EQ(shown().pixelColor(50, 95), QColor(Qt::white));
 }
 
+// A label reads on a light picture and on a dark one: white text in a dark
+// box framed in its mark's colour, at the outline's top-left corner, at
+// the same size at any scale, and never past the picture's edges.
+TEST_F(PictureViewTest, ALabelReadsOnLightAndDarkPicturesAndStaysOnThePicture)
+{
+    const QColor green(0, 160, 0);
+    struct Case {
+        QColor ground;
+        QPolygonF outline;
+        QRect labelArea; // where the label lies in the view, off the outline
+    };
+    // Scaled by a half into (0, 50, 200, 100): a square at (100, 40) has its
+    // corner at (50, 70); one in the picture's bottom-right corner pushes
+    // its label back inside.
+    const QPolygonF middle({QPointF(100, 40), QPointF(200, 40), QPointF(200, 140), QPointF(100, 140)});
+    const QPolygonF corner({QPointF(390, 190), QPointF(400, 190), QPointF(400, 200), QPointF(390, 200)});
+    const Case cases[] = {{Qt::white, middle, {53, 73, 42, 37}},
+                          {Qt::black, middle, {53, 73, 42, 37}},
+                          {Qt::white, corner, {160, 110, 35, 35}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ground.name().toStdString() << " " << c.labelArea.x());
+        QImage picture(400, 200, QImage::Format_RGB32);
+        picture.fill(c.ground);
+        view.setPicture(picture, {{c.outline, green, false, false, QStringLiteral("2")}});
+        const QImage image = shown();
+        int text = 0;
+        int box = 0;
+        int frame = 0;
+        for (int y = c.labelArea.top(); y <= c.labelArea.bottom(); ++y)
+            for (int x = c.labelArea.left(); x <= c.labelArea.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                text += pixel.red() > 200 && pixel.green() > 200 && pixel.blue() > 200 && c.ground != Qt::white;
+                box += qGray(pixel.rgb()) < 60 && c.ground != Qt::black;
+                frame += pixel.green() > 100 && pixel.red() < 60 && pixel.blue() < 60;
+            }
+        EXPECT_GT(frame, 20);
+        if (c.ground == Qt::white) {
+            EXPECT_GT(box, 150) << "a dark box on the light picture";
+        } else {
+            EXPECT_GT(text, 5) << "white text on the dark picture";
+        }
+        // Nothing drawn beside the picture.
+        for (int x = 0; x < 200; x += 7)
+            EXPECT_EQ(image.pixelColor(x, 150), background) << x;
+    }
+}
+
+TEST_F(PictureViewTest, ADashedOutlineHasGapsAlongItsSides)
+{
+    QImage white(400, 200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QColor green(0, 160, 0);
+    const QPolygonF square({QPointF(100, 40), QPointF(300, 40), QPointF(300, 140), QPointF(100, 140)});
+    for (const bool dashed : {false, true}) {
+        SCOPED_TRACE(dashed);
+        view.setPicture(white, {{square, green, false, dashed}});
+        // The top side runs along y 70 from x 50 to 150.
+        const QImage image = shown();
+        int gaps = 0;
+        for (int x = 55; x <= 145; ++x) {
+            bool inked = false;
+            for (int y = 69; y <= 71; ++y)
+                inked = inked || image.pixelColor(x, y) != QColor(Qt::white);
+            gaps += !inked;
+        }
+        if (dashed) {
+            EXPECT_GT(gaps, 5);
+        } else {
+            EXPECT_EQ(gaps, 0);
+        }
+    }
+}
+
 TEST_F(PictureViewTest, NoticeReplacesThePicture)
 {
     view.setPicture(halves(400, 200));

@@ -44,8 +44,8 @@ std::string serialWithConfidence(const RefinedReading& refined)
 
 // What the pages say of a note with nothing to read: a back, or one that
 // runs off the scan.
-constexpr std::string_view BackNoNumber = "нет (оборотная сторона)";
-constexpr std::string_view NotWhollyOnScan = "не целиком на скане";
+constexpr std::string_view BackNoNumber = "Оборотная сторона, номера нет";
+constexpr std::string_view NotWhollyOnScan = "Не целиком на скане";
 
 // The refined page's table: its columns take the width their texts need,
 // with a little padding between them, so that the serial with its
@@ -64,12 +64,6 @@ std::string resultRow(std::string_view parameterCells, std::string_view value)
     return std::string("<tr align=center>") + std::string(parameterCells) + std::string(value) + "</td></tr>";
 }
 
-// The row "Номер", its value kept on one line.
-std::string serialRow(std::string_view value)
-{
-    return resultRow("<td bgcolor=FFE4A0>&nbsp;Номер</td><td><nobr>", std::string(value) + "</nobr>");
-}
-
 // The rows of a result table: both zones and the face value, and with a
 // refined reading the row "Номер". The faithful table's columns are fixed.
 std::string readingRows(const AnalisysResult& result, const RefinedReading* refined)
@@ -81,7 +75,8 @@ std::string readingRows(const AnalisysResult& result, const RefinedReading* refi
     rows += resultRow("<td bgcolor=AAD2FF>&nbsp;Синяя зона (2)</td><td>", numberHtml(result.Zone2Number, !fixed));
     rows += resultRow("<td bgcolor=C0FFC0>&nbsp;Достоинство</td><td>", std::to_string(result.Denomination));
     if (refined)
-        rows += serialRow(serialWithConfidence(*refined));
+        rows += resultRow("<td bgcolor=FFE4A0>&nbsp;Номер</td><td><nobr>",
+                          serialWithConfidence(*refined) + "</nobr>");
     return rows;
 }
 
@@ -104,15 +99,18 @@ std::string fileCaption(std::string_view fileName) { return "Результат 
 constexpr std::string_view ScannerCaption = "Результат анализа изображения со сканера";
 
 // One note's table on the page of several: a front's rows as the refined
-// page gives them, a back's row "Номер" saying it has none, and for a note
-// off the scan's edge that alone.
+// page gives them; for a back, that it has no number, and for a note off
+// the scan's edge that alone, each in one cell of the serial's colour.
 std::string noteTable(const AnalisysResult& faithful, const RefinedReading& note)
 {
+    const auto message = [](std::string_view text) {
+        return resultRow("<td colspan=2 bgcolor=FFE4A0><nobr>&nbsp;", std::string(text) + "&nbsp;</nobr>");
+    };
     std::string table(RefinedTableStart);
     if (note.cut)
-        table += resultRow("<td colspan=2><nobr>&nbsp;Купюра ", std::string(NotWhollyOnScan) + "&nbsp;</nobr>");
+        table += message(NotWhollyOnScan);
     else if (!note.front)
-        table += serialRow(BackNoNumber);
+        table += message(BackNoNumber);
     else
         table += readingRows(refinedView(faithful, note), &note);
     return table + "</table>";

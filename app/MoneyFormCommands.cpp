@@ -151,10 +151,11 @@ void TMoneyForm::showFileAnalysis(const QString& fileName, NoteAnalysis& analysi
         showPicture();
         return;
     }
-    const RefinedReading* refined = analysis.refined ? &*analysis.refined : nullptr;
-    showPicture(refined ? refinedPictureMarks(*refined) : QList<PictureMark>());
-    acHTMLViewer1->setPage(
-        fromUtf8(resultPageForFile(m_programPath.toStdString(), fileName.toStdString(), analysis.result, refined)));
+    const std::string path = m_programPath.toStdString();
+    const std::string name = fileName.toStdString();
+    showPicture(pagePictureMarks(analysis.notes));
+    acHTMLViewer1->setPage(fromUtf8(analysis.refined ? resultPageForFile(path, name, analysis.result, analysis.notes)
+                                                     : resultPageForFile(path, name, analysis.result)));
     if (const auto line = analysisStatusLine(analysis))
         setStatus(fromUtf8(*line));
 }

@@ -66,13 +66,14 @@ void TMoneyForm::showScannerAnalysis(const NoteAnalysis& analysis)
     // A scan that could not be analysed keeps the page of the last one.
     if (!analysis.error.empty())
         return;
-    const RefinedReading* refined = analysis.refined ? &*analysis.refined : nullptr;
-    if (refined)
-        showPicture(refinedPictureMarks(*refined));
+    const std::string path = m_programPath.toStdString();
+    if (analysis.refined)
+        showPicture(pagePictureMarks(analysis.notes));
     if (const auto line = analysisStatusLine(analysis))
         setStatus(QString::fromStdString(*line));
-    acHTMLViewer1->setPage(
-        QString::fromStdString(resultPageForScanner(m_programPath.toStdString(), analysis.result, refined)));
+    acHTMLViewer1->setPage(QString::fromStdString(analysis.refined
+                                                      ? resultPageForScanner(path, analysis.result, analysis.notes)
+                                                      : resultPageForScanner(path, analysis.result)));
 }
 
 } // namespace kvindo::app

@@ -4,9 +4,12 @@
 #include "app/SecondReader.h"
 #include "app/StatusTexts.h"
 #include "engine/AnalyzeNote.h"
+#include "engine/GrayConversion.h"
+#include "engine/RefinedPage.h"
 #include "engine/Ticks.h"
 #include "io/ImageFile.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -25,10 +28,24 @@ NoteAnalysis analyseScan(Image scan, const SecondReader* refineWith)
         if (!refineWith) {
             AnalyzeNote(source, true, &analysis.statistics, analysis.result);
         } else {
+            // The faithful stages place one note at most: on a scan of
+            // several their marks stand for none of them, and the picture is
+            // the scan unmarked, in the gray the marked one shows.
+            const Image unmarked = source;
+            RefinedPage page;
+            AnalyzeNotesRefined(source, true, &analysis.statistics, analysis.result, page, refineWith->opinion());
+            analysis.notes = std::move(page.notes);
+            if (severalNotes(analysis))
+                source = GrayCopy(unmarked);
             RefinedReading& refined = analysis.refined.emplace();
-            AnalyzeNoteRefined(source, true, &analysis.statistics, analysis.result, refined, refineWith->opinion());
-            if (!refined.faithfulError.empty() && !refined.front)
-                analysis.error = refined.faithfulError;
+            if (analysis.notes.empty())
+                refined.faithfulError = page.faithfulError;
+            else
+                refined = analysis.notes.front();
+            const bool anyFront = std::any_of(analysis.notes.begin(), analysis.notes.end(),
+                                              [](const RefinedReading& note) { return note.front; });
+            if (!page.faithfulError.empty() && !anyFront && !severalNotes(analysis))
+                analysis.error = page.faithfulError;
         }
     } catch (const std::exception& e) {
         analysis.error = e.what();
@@ -58,8 +75,16 @@ bool foundOnlyAnew(const NoteAnalysis& analysis)
         && analysis.refined->front;
 }
 
+bool severalNotes(const NoteAnalysis& analysis)
+{
+    return analysis.notes.size() > 1;
+}
+
 std::optional<std::string> analysisStatusLine(const NoteAnalysis& analysis)
 {
+    if (severalNotes(analysis))
+        return severalNotesStatusLine(analysis.height, analysis.width, analysis.depth, analysis.notes.size(),
+                                      analysis.elapsed);
     if (foundOnlyAnew(analysis))
         return foundAnewStatusLine(analysis.height, analysis.width, analysis.depth, analysis.refined->faithfulError,
                                    analysis.elapsed);

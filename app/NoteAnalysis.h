@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvindo::app {
 
@@ -16,7 +17,8 @@ class SecondReader;
 // window's thread, and what the window shows of it.
 struct NoteAnalysis {
     // The scan, marked by the faithful stages where they read it (display
-    // mode); none when the file could not be read.
+    // mode), or where the refined reading found several notes on it, gray
+    // and unmarked; none when the file could not be read.
     std::optional<Image> scan;
     // Its size and colour depth before the analysis, as the status line
     // gives them.
@@ -25,7 +27,10 @@ struct NoteAnalysis {
     std::string depth;
     StatisticsList statistics;
     AnalisysResult result{};
-    // With the refined reading on.
+    // With the refined reading on: every note read on the scan, in reading
+    // order (none where no note was found), and the first of them, or the
+    // reading of none.
+    std::vector<RefinedReading> notes;
     std::optional<RefinedReading> refined;
     std::string elapsed;   // the analysis's time, as the status line gives it
     // Why the scan could not be read or analysed; empty when it was.
@@ -33,10 +38,10 @@ struct NoteAnalysis {
 };
 
 // Analyses a scan in display mode: the faithful way (AnalyzeNote), or, with
-// a reader, also the refined way with its opinion (AnalyzeNoteRefined).
-// Never throws: a failure is given in error. A scan the faithful stages
-// gave up on fails with their reason unless the refined reading found a
-// front on it.
+// a reader, also every note on it the refined way with its opinion
+// (AnalyzeNotesRefined). Never throws: a failure is given in error. A scan
+// the faithful stages gave up on fails with their reason unless the refined
+// reading found a front or several notes on it.
 [[nodiscard]] NoteAnalysis analyseScan(Image scan, const SecondReader* refineWith);
 
 // Reads the file and analyses it as analyseScan does; a file that cannot be
@@ -47,8 +52,12 @@ struct NoteAnalysis {
 // up on the scan: the note it found anew is all there is to show.
 [[nodiscard]] bool foundOnlyAnew(const NoteAnalysis& analysis);
 
-// The status line after an analysis: imageStatusLine, or for a note found
-// only anew foundAnewStatusLine. Nothing when there is nothing to tell.
+// Whether the refined reading found several notes on the scan.
+[[nodiscard]] bool severalNotes(const NoteAnalysis& analysis);
+
+// The status line after an analysis: imageStatusLine, for a note found only
+// anew foundAnewStatusLine, for several notes severalNotesStatusLine.
+// Nothing when there is nothing to tell.
 [[nodiscard]] std::optional<std::string> analysisStatusLine(const NoteAnalysis& analysis);
 
 } // namespace kvindo::app

@@ -50,6 +50,11 @@ std::string imageSize(int height, int width, std::string_view depthText)
     return "Изображение: " + std::to_string(height) + "x" + std::to_string(width) + "x" + std::string(depthText);
 }
 
+std::string elapsedPart(std::string_view elapsed)
+{
+    return "  |  Время обработки: " + std::string(elapsed);
+}
+
 } // namespace
 
 std::optional<std::string> imageStatusLine(int height, int width, std::string_view depthText,
@@ -58,15 +63,22 @@ std::optional<std::string> imageStatusLine(int height, int width, std::string_vi
     if (statistics.empty())
         return std::nullopt;
     const auto entry = [&statistics](std::size_t i) { return i < statistics.size() ? statistics[i] : std::string(); };
-    return imageSize(height, width, depthText) + "  |  Банкнота: " + entry(0) + "  |  Наклон: " + entry(2)
-        + "°  |  Время обработки: " + entry(1);
+    return imageSize(height, width, depthText) + "  |  Банкнота: " + entry(0) + "  |  Наклон: " + entry(2) + "°"
+        + elapsedPart(entry(1));
 }
 
 std::string foundAnewStatusLine(int height, int width, std::string_view depthText, std::string_view why,
                                 std::string_view elapsed)
 {
     return imageSize(height, width, depthText) + "  |  Банкнота найдена заново: " + std::string(why)
-        + "  |  Время обработки: " + std::string(elapsed);
+        + elapsedPart(elapsed);
+}
+
+std::string severalNotesStatusLine(int height, int width, std::string_view depthText, std::size_t notes,
+                                   std::string_view elapsed)
+{
+    return imageSize(height, width, depthText) + "  |  Купюр на скане: " + std::to_string(notes)
+        + elapsedPart(elapsed);
 }
 
 } // namespace kvindo::app

@@ -3,6 +3,7 @@
 #include "engine/AnalisysResult.h"
 #include "engine/Image.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,5 +44,11 @@ inline constexpr std::string_view IdleStatus = "#####";
 // обработки: time".
 [[nodiscard]] std::string foundAnewStatusLine(int height, int width, std::string_view depthText,
                                               std::string_view why, std::string_view elapsed);
+
+// The line after an analysis that found several notes on the scan, whose
+// faithful size and tilt would stand for one of them at most:
+// "Изображение: HxWxD  |  Купюр на скане: n  |  Время обработки: time".
+[[nodiscard]] std::string severalNotesStatusLine(int height, int width, std::string_view depthText,
+                                                 std::size_t notes, std::string_view elapsed);
 
 } // namespace kvindo::app

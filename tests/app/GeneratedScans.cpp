@@ -4,6 +4,7 @@
 #include "tools/notegen/FontCatalogue.h"
 #include "tools/notegen/NoteStudio.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -71,6 +72,36 @@ std::filesystem::path writeGeneratedScan(const std::filesystem::path& folder, no
         recipe.font = notegen::defaultDigitFont();
     const std::filesystem::path file = folder / notegen::formatNoteFileName(notegen::nameOf(recipe));
     notegen::writeBmp(studioFor(recipe.font).render(recipe).image, file, recipe.dpi);
+    return file;
+}
+
+std::filesystem::path writeNotesPage(const std::filesystem::path& folder, const std::string& name,
+                                     const std::vector<notegen::NoteRecipe>& recipes)
+{
+    constexpr int Margin = 40;
+    std::vector<Image> scans;
+    int width = 0;
+    int height = Margin;
+    for (notegen::NoteRecipe recipe : recipes) {
+        if (recipe.font.empty())
+            recipe.font = notegen::defaultDigitFont();
+        scans.push_back(studioFor(recipe.font).render(recipe).image);
+        width = std::max(width, scans.back().width() + 2 * Margin);
+        height += scans.back().height() + Margin;
+    }
+    Image page(PixelFormat::Rgb24, width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            page.setPixel(x, y, makeColour(10, 10, 10));
+    int top = Margin;
+    for (const Image& scan : scans) {
+        for (int y = 0; y < scan.height(); ++y)
+            for (int x = 0; x < scan.width(); ++x)
+                page.setPixel(Margin + x, top + y, scan.pixel(x, y));
+        top += scan.height() + Margin;
+    }
+    const std::filesystem::path file = folder / name;
+    notegen::writeBmp(page, file, recipes.empty() ? 0 : recipes.front().dpi);
     return file;
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kvindo::app::test {
 
@@ -33,6 +34,13 @@ std::filesystem::path writeText(const std::filesystem::path& folder, const std::
 // dpi, tilted by 6 degrees: the face's ball terminals close the counters of
 // 3, 5, 6 and 9, so that the engine's matcher alone reads some digits '*'.
 [[nodiscard]] notegen::NoteRecipe unsureNoteRecipe();
+
+// The generated scans of the recipes pasted one under the other, a little
+// apart, on a near-black page, as notes laid on the glass together are
+// scanned; written as a 24-bit BMP file of the given name into the folder.
+// Returns the file's path.
+std::filesystem::path writeNotesPage(const std::filesystem::path& folder, const std::string& name,
+                                     const std::vector<notegen::NoteRecipe>& recipes);
 
 // A generated scan of a note written as a BMP file named after the template
 // into the folder; returns the file's path. Its serial is set in the

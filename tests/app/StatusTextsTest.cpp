@@ -1,3 +1,4 @@
+#include "app/NoteAnalysis.h"
 #include "app/StatusTexts.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,25 @@ TEST(StatusTexts, NoLineWithoutStatisticsAndNoReadPastAShortList)
 
 namespace kvindo::app {
 namespace {
+
+// Several notes: their count in place of the one note's size and tilt,
+// which the faithful stages measure for one note at most.
+TEST(StatusTexts, AScanOfSeveralNotesCountsThemInPlaceOfOneNotesSizeAndTilt)
+{
+    NoteAnalysis analysis;
+    analysis.height = 2500;
+    analysis.width = 1800;
+    analysis.depth = "24";
+    analysis.statistics = {"2501x1800", "00,102 сек", "0,00"};
+    analysis.elapsed = "00,463 сек";
+    analysis.refined.emplace();
+    analysis.notes.resize(3);
+    EXPECT_EQ(analysisStatusLine(analysis),
+              "Изображение: 2500x1800x24  |  Купюр на скане: 3  |  Время обработки: 00,463 сек");
+    analysis.notes.resize(1);
+    EXPECT_EQ(analysisStatusLine(analysis),
+              "Изображение: 2500x1800x24  |  Банкнота: 2501x1800  |  Наклон: 0,00°  |  Время обработки: 00,102 сек");
+}
 
 TEST(StatusTexts, BatchLinesNameTheFolderWithItsSlashAndTheLongTime)
 {

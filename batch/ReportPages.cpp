@@ -151,7 +151,9 @@ std::string severalNotesRows(const BatchFileResult& file)
 {
     const std::string count = std::to_string(file.pageNotes.size());
     const bool kept = file.renameStatus == RenameStatus::SeveralNotes;
-    std::string rows = reportRow("Купюр на скане", count, kept ? "Не переименован" : "Не оценён");
+    // Said beside the count: in the narrow mark column it would squeeze the
+    // values onto two lines.
+    std::string rows = reportRow("Купюр на скане", count + (kept ? " (не переименован)" : " (не оценён)"), "");
     for (std::size_t k = 0; k < file.pageNotes.size(); ++k) {
         const RefinedReading& note = file.pageNotes[k];
         const std::string value = note.cut ? std::string(NotWhollyOnScan)

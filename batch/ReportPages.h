@@ -70,7 +70,7 @@ struct BatchCounts;
 // file read the refined way) the readings of refinedView and a row "Номер"
 // for the serial with its mark. With refined readings of a scan of several
 // notes, in place of the readings: a row "Купюр на скане" with their count
-// and "Не оценён" (or in a renaming run "Не переименован"), then a row
+// and "(не оценён)" (or in a renaming run "(не переименован)"), then a row
 // "Купюра k из n" per note with its serial and face value.
 [[nodiscard]] std::string reportRows(const BatchFileResult& file, PageReadings readings = PageReadings::Faithful);
 

@@ -115,15 +115,15 @@ TEST(SeveralNotesPages, ABatchReportListsEachNoteUnderItsFileAsNeitherScoredNorR
         std::optional<RenameStatus> renamed;
         const char* mark;
     };
-    for (const Case& c : {Case{"scoring", true, std::nullopt, "Не оценён"},
-                          Case{"renaming", false, RenameStatus::SeveralNotes, "Не переименован"}}) {
+    for (const Case& c : {Case{"scoring", true, std::nullopt, "не оценён"},
+                          Case{"renaming", false, RenameStatus::SeveralNotes, "не переименован"}}) {
         SCOPED_TRACE(c.run);
         file.notScored = c.notScored;
         file.renameStatus = c.renamed;
         const std::string rows = reportRows(file, PageReadings::Refined);
         EXPECT_NE(rows.find(">two.bmp</td>"), std::string::npos) << rows;
-        EXPECT_TRUE(rows.ends_with("<tr><td align=center>Купюр на скане</td><td align=center>2</td><td>"
-                                   + std::string(c.mark) + "</td></tr>" + noteRows))
+        EXPECT_TRUE(rows.ends_with("<tr><td align=center>Купюр на скане</td><td align=center>2 (" + std::string(c.mark)
+                                   + ")</td><td></td></tr>" + noteRows))
             << rows;
         EXPECT_EQ(rows.find("Зона1"), std::string::npos) << "the faithful readings stand for no note";
     }

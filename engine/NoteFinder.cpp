@@ -40,6 +40,9 @@ constexpr int PrintMarginPx = 24;
 
 // A region is a note when it fills this share of its rectangle ...
 constexpr double LeastFill = 0.8;
+// ... or this share where the pieces of its print were grown into it, as
+// growing them squares a tilted note's corners off.
+constexpr double LeastGrownFill = 0.7;
 // ... its sides are in the note's proportions within this ...
 constexpr double AspectTolerance = 0.12;
 // ... and its long side is a note's at these resolutions.
@@ -192,9 +195,31 @@ bool printedRegion(const ScanBlocks& b, const std::vector<int>& region)
     return static_cast<double>(textured) >= LeastPrintedShare * static_cast<double>(region.size());
 }
 
+// The rectangle with its sides moved in by what growing a region by a
+// square of the given half-width adds to a side at the rectangle's angle.
+std::array<Vec2, 4> shrunk(std::array<Vec2, 4> r, double grownPx)
+{
+    const Vec2 centre{(r[0].x + r[2].x) / 2, (r[0].y + r[2].y) / 2};
+    const double angle = std::atan2(r[1].y - r[0].y, r[1].x - r[0].x);
+    const double by = grownPx * (std::abs(std::cos(angle)) + std::abs(std::sin(angle)));
+    for (Vec2& corner : r) {
+        // Each corner moves in along both sides that meet there.
+        const double dx = corner.x - centre.x;
+        const double dy = corner.y - centre.y;
+        const double along = dx * std::cos(angle) + dy * std::sin(angle);
+        const double across = -dx * std::sin(angle) + dy * std::cos(angle);
+        const double a = along - std::copysign(std::min(by, std::abs(along)), along);
+        const double c = across - std::copysign(std::min(by, std::abs(across)), across);
+        corner = {centre.x + a * std::cos(angle) - c * std::sin(angle), centre.y + a * std::sin(angle) + c * std::cos(angle)};
+    }
+    return r;
+}
+
 // The note a region of blocks shows, if it shows one: a whole note, or the
-// part of a note that runs off the scan.
-std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region)
+// part of a note that runs off the scan. grownPx: how far the region was
+// grown from what the scan shows, taken off its rectangle again.
+std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region, double leastFill,
+                                      double grownPx)
 {
     const double blockArea = static_cast<double>(b.factor) * b.factor;
     const double smallestLength = NominalNoteLengthMm * LeastDpi / MmPerInch;
@@ -210,8 +235,8 @@ std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int
     // Filled in along its rows, so that unprinted paper inside a note found
     // by its print counts as the note's.
     const double filled = rows.filledBlocks() * blockArea;
-    if (regionArea >= smallestArea && filled >= LeastFill * area(rectangle))
-        if (const std::optional<NoteFrame> frame = noteFrameOfRectangle(rectangle, AspectTolerance)) {
+    if (regionArea >= smallestArea && filled >= leastFill * area(rectangle))
+        if (const std::optional<NoteFrame> frame = noteFrameOfRectangle(shrunk(rectangle, grownPx), AspectTolerance)) {
             const double dpi = std::hypot(frame->alongMm.x, frame->alongMm.y) * MmPerInch;
             if (dpi >= LeastDpi && dpi <= MostDpi)
                 return FoundNote{*frame, printedRegion(b, region), false};
@@ -228,18 +253,38 @@ std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int
 }
 
 // The notes among the regions of a mask of blocks.
-std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::uint8_t>& mask)
+std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::uint8_t>& mask, double leastFill,
+                                   double grownPx)
 {
     std::vector<FoundNote> notes;
     for (const std::vector<int>& region : connectedRegions(mask, b.width, b.height))
-        if (std::optional<FoundNote> note = noteOfRegion(b, region))
+        if (std::optional<FoundNote> note = noteOfRegion(b, region, leastFill, grownPx))
             notes.push_back(*note);
     return notes;
 }
 
 bool wholeNote(const FoundNote& note) { return !note.cut; }
 
+// The area of a note of the frame, in pixels.
+double noteArea(const NoteFrame& f)
+{
+    return std::abs(f.alongMm.x * f.acrossMm.y - f.alongMm.y * f.acrossMm.x) * NominalNoteLengthMm
+        * NominalNoteBreadthMm;
+}
+
 } // namespace
+
+bool roomForAnotherNote(const Image& source, const std::vector<NoteFrame>& notes)
+{
+    const double leastLength = NominalNoteLengthMm * LeastDpi / MmPerInch;
+    double largest = leastLength * leastLength / NoteAspect;
+    double taken = 0;
+    for (const NoteFrame& note : notes) {
+        largest = std::max(largest, noteArea(note));
+        taken += noteArea(note);
+    }
+    return static_cast<double>(source.width()) * source.height() - taken >= largest;
+}
 
 std::vector<FoundNote> findNotesOnScan(const Image& source)
 {
@@ -250,17 +295,33 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     std::vector<std::uint8_t> offTheBacking = growBacking(blocks);
     for (std::uint8_t& block : offTheBacking)
         block = block == 0 ? 1 : 0;
-    notes = notesOfMask(blocks, offTheBacking);
+    notes = notesOfMask(blocks, offTheBacking, LeastFill, 0);
     // Where a note's light paper is as white as the lid (an over-exposed
     // scan), only its print stands apart, in pieces: grown by the margin
     // that print leaves along a note's edges, the pieces join into the note.
-    // The cut-off notes of the first look stand.
-    if (std::none_of(notes.begin(), notes.end(), wholeNote)) {
-        const int radius = std::max(1, PrintMarginPx / blocks.factor);
-        const std::vector<std::uint8_t> grown = dilated(offTheBacking, blocks.width, blocks.height, radius);
-        for (const FoundNote& note : notesOfMask(blocks, grown))
+    // Looked for wherever the scan has room for a note beside those found,
+    // and taken where they are not those.
+    // The print of a note at 300 dpi may leave gaps wider than its margin
+    // at 150 dpi: a second look grows the pieces twice as far.
+    for (const int marginPx : {PrintMarginPx, 2 * PrintMarginPx}) {
+        std::vector<NoteFrame> wholes;
+        for (const FoundNote& note : notes)
             if (wholeNote(note))
+                wholes.push_back(note.frame);
+        if (!roomForAnotherNote(source, wholes))
+            break;
+        const int radius = std::max(1, marginPx / blocks.factor);
+        const std::vector<std::uint8_t> grown = dilated(offTheBacking, blocks.width, blocks.height, radius);
+        const std::size_t seenBefore = notes.size();
+        for (const FoundNote& note : notesOfMask(blocks, grown, LeastGrownFill, radius * blocks.factor)) {
+            const bool known = std::any_of(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(seenBefore),
+                                           [&](const FoundNote& seen) {
+                                               return seen.frame.covers(note.frame.centre())
+                                                   || note.frame.covers(seen.frame.centre());
+                                           });
+            if (!known)
                 notes.push_back(note);
+        }
     }
     std::vector<NoteFrame> frames;
     for (const FoundNote& note : notes)

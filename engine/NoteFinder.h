@@ -32,6 +32,10 @@ struct FoundNote {
 };
 [[nodiscard]] std::vector<FoundNote> findNotesOnScan(const Image& source);
 
+// Whether the scan, beside the notes given, has room for another of the
+// size of the largest of them (of a note at 120 dpi without one).
+[[nodiscard]] bool roomForAnotherNote(const Image& source, const std::vector<NoteFrame>& notes);
+
 // The whole notes of findNotesOnScan, in reading order.
 [[nodiscard]] std::vector<NoteFrame> findNotes(const Image& source);
 

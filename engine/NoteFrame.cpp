@@ -55,4 +55,21 @@ NoteFrame frameOfCorners(const std::array<Vec2, 4>& c)
     return {c[0], scaled(along, length(along) / NominalNoteLengthMm), scaled(across, length(across) / NominalNoteBreadthMm)};
 }
 
+Vec2 NoteFrame::centre() const noexcept
+{
+    return at(NominalNoteLengthMm / 2, NominalNoteBreadthMm / 2);
+}
+
+bool NoteFrame::covers(Vec2 p) const noexcept
+{
+    const double det = alongMm.x * acrossMm.y - alongMm.y * acrossMm.x;
+    if (std::abs(det) < 1e-12)
+        return false;
+    const double dx = p.x - origin.x;
+    const double dy = p.y - origin.y;
+    const double xMm = (dx * acrossMm.y - dy * acrossMm.x) / det;
+    const double yMm = (dy * alongMm.x - dx * alongMm.y) / det;
+    return xMm >= 0 && xMm <= NominalNoteLengthMm && yMm >= 0 && yMm <= NominalNoteBreadthMm;
+}
+
 } // namespace kvindo

@@ -28,6 +28,12 @@ struct NoteFrame {
 
     // The same note turned by 180 degrees: its far corner becomes the origin.
     [[nodiscard]] NoteFrame turned() const noexcept;
+
+    // The note's centre in the image.
+    [[nodiscard]] Vec2 centre() const noexcept;
+
+    // Whether an image point lies on the note (150 x 65 mm from the origin).
+    [[nodiscard]] bool covers(Vec2 p) const noexcept;
 };
 
 // The frame of a located note: the origin at its top-left corner, the

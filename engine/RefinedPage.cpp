@@ -11,22 +11,7 @@ namespace kvindo {
 
 namespace {
 
-// Whether a point of the scan lies on the note of a frame.
-bool onNote(const NoteFrame& frame, Vec2 p)
-{
-    const double det = frame.alongMm.x * frame.acrossMm.y - frame.alongMm.y * frame.acrossMm.x;
-    if (std::abs(det) < 1e-12)
-        return false;
-    const double dx = p.x - frame.origin.x;
-    const double dy = p.y - frame.origin.y;
-    const double xMm = (dx * frame.acrossMm.y - dy * frame.acrossMm.x) / det;
-    const double yMm = (dy * frame.alongMm.x - dx * frame.alongMm.y) / det;
-    return xMm >= 0 && xMm <= NominalNoteLengthMm && yMm >= 0 && yMm <= NominalNoteBreadthMm;
-}
-
-Vec2 centreOf(const NoteFrame& frame) { return frame.at(NominalNoteLengthMm / 2, NominalNoteBreadthMm / 2); }
-
-bool sameNote(const NoteFrame& a, const NoteFrame& b) { return onNote(a, centreOf(b)) && onNote(b, centreOf(a)); }
+bool sameNote(const NoteFrame& a, const NoteFrame& b) { return a.covers(b.centre()) && b.covers(a.centre()); }
 
 // A note found where nothing was read: a back, or one cut off by the scan's edge.
 RefinedReading unreadNote(const NoteFrame& frame, bool cut)
@@ -39,15 +24,6 @@ RefinedReading unreadNote(const NoteFrame& frame, bool cut)
     return reading;
 }
 
-// Whether the scan, beside the note of the frame, has no room for another
-// whole note: a scan cropped around one note.
-bool roomForOneNote(const Image& source, const NoteFrame& frame)
-{
-    const double noteArea = std::abs(frame.alongMm.x * frame.acrossMm.y - frame.alongMm.y * frame.acrossMm.x)
-        * NominalNoteLengthMm * NominalNoteBreadthMm;
-    return static_cast<double>(source.width()) * source.height() < 2 * noteArea;
-}
-
 } // namespace
 
 std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeometry& geometry,
@@ -55,7 +31,7 @@ std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeome
 {
     // A front read where the faithful stages put it, on a scan with no
     // room for another note, is all there is: no need to look for more.
-    if (faithful != nullptr && plausibleGeometry(geometry) && roomForOneNote(source, frameOfGeometry(geometry))) {
+    if (faithful != nullptr && plausibleGeometry(geometry) && !roomForAnotherNote(source, {frameOfGeometry(geometry)})) {
         RefinedReading single = refineNote(source, geometry, faithful, opinion);
         if (single.front && !single.relocated)
             return {std::move(single)};
@@ -100,7 +76,7 @@ std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeome
     for (const FoundNote& note : found)
         if (note.cut
             && std::none_of(notes.begin(), notes.end(),
-                            [&](const RefinedReading& r) { return onNote(r.placement, centreOf(note.frame)); }))
+                            [&](const RefinedReading& r) { return r.placement.covers(note.frame.centre()); }))
             notes.push_back(unreadNote(note.frame, true));
 
     std::vector<NoteFrame> placements;

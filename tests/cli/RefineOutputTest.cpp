@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <locale>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,55 @@ TEST(RefineOutput, SerialAndRefinedZonesForFrontsNullForBacks)
 
     const Outcome faithful = runKvindo({"analyze", "--json", "--faithful", args.back()});
     EXPECT_FALSE(jsonLines(faithful.out).at(0).contains("serial"));
+#endif
+}
+
+// A whole page on a closed lid with three notes: a line per note in
+// reading order, each with its own serial, face value and place; the
+// batch run counts the notes and leaves the file's name alone.
+TEST(RefineOutput, APageOfThreeNotesGivesALinePerNote)
+{
+#ifndef KVINDO_NOTEGEN
+    GTEST_SKIP() << "kvindo-notegen is not built";
+#else
+    const TempDir dir;
+    const std::vector<std::string> names
+        = generateNotes(dir, "--count 1 --notes 3 --seed 8 --back-share 0 --background white --font P052-Bold");
+    ASSERT_EQ(names.size(), 1u);
+    // manifest.csv: a row per note in reading order, the serial seventh,
+    // the face value fifth.
+    std::ifstream manifest(dir.path() / "manifest.csv");
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(manifest, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            fields.push_back(cell);
+        rows.push_back(fields);
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    const std::string page = (dir.path() / names[0]).string();
+    const Outcome json = runKvindo({"analyze", "--json", page});
+    EXPECT_EQ(json.status, 0) << json.err;
+    const std::vector<QJsonObject> objects = jsonLines(json.out);
+    ASSERT_EQ(objects.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k + 1);
+        const QJsonObject& o = objects[static_cast<std::size_t>(k)];
+        EXPECT_EQ(o["file"].toString().toStdString(), page);
+        EXPECT_EQ(o["note"].toInt(), k + 1);
+        EXPECT_EQ(o["notes"].toInt(), 3);
+        EXPECT_EQ(o["serial"].toString().toStdString(), rows[static_cast<std::size_t>(k) + 1][6]);
+        EXPECT_EQ(std::to_string(o["denomination"].toInt()), rows[static_cast<std::size_t>(k) + 1][4]);
+    }
+    const Outcome plain = runKvindo({"analyze", page});
+    EXPECT_NE(plain.out.find("  note 3 of 3\n"), std::string::npos) << plain.out;
+
+    const Outcome renaming = runKvindo({"batch", "--rename", dir.path().string()});
+    EXPECT_EQ(renaming.status, 0) << renaming.err;
+    EXPECT_NE(renaming.out.find("not renamed: 3 notes"), std::string::npos) << renaming.out;
+    EXPECT_NE(renaming.out.find("  notes:                    3\n"), std::string::npos) << renaming.out;
+    EXPECT_TRUE(std::filesystem::exists(page));
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include <utility>
 
@@ -20,7 +21,7 @@ constexpr int MarkFillAlpha = 70;
 constexpr int LabelPixels = 15;
 constexpr int LabelPadding = 3;
 constexpr qreal LabelFrameWidth = 2;
-constexpr int LabelOffset = 5;
+constexpr qreal LabelGap = 2;
 const QColor LabelBox(20, 20, 20);
 
 } // namespace
@@ -132,26 +133,41 @@ void PictureView::paintLabel(QPainter& painter, const QRect& target, const Pictu
 {
     const qreal scaleX = qreal(target.width()) / m_picture.width();
     const qreal scaleY = qreal(target.height()) / m_picture.height();
-    // The corner nearest the picture's top left, in view pixels.
-    QPointF corner;
-    qreal nearest = 0;
-    for (const QPointF& point : mark.outline) {
-        const QPointF shown(target.left() + point.x() * scaleX, target.top() + point.y() * scaleY);
-        if (corner.isNull() || shown.x() + shown.y() < nearest) {
-            corner = shown;
-            nearest = shown.x() + shown.y();
-        }
-    }
+    // The outline in view pixels, without a closing point that repeats the
+    // first, and its corner nearest the picture's top left.
+    QPolygonF outline;
+    for (const QPointF& point : mark.outline)
+        outline << QPointF(target.left() + point.x() * scaleX, target.top() + point.y() * scaleY);
+    if (outline.size() > 1 && outline.isClosed())
+        outline.removeLast();
+    const qsizetype count = outline.size();
+    qsizetype nearest = 0;
+    for (qsizetype k = 1; k < count; ++k)
+        if (outline[k].x() + outline[k].y() < outline[nearest].x() + outline[nearest].y())
+            nearest = k;
+    const QPointF corner = outline[nearest];
+    // Into the outline along the corner's bisector, so that the box lies
+    // inside a tilted note as inside a straight one.
+    const auto unit = [](QPointF v) {
+        const qreal length = std::hypot(v.x(), v.y());
+        return length > 0 ? v / length : QPointF();
+    };
+    QPointF inward = unit(unit(outline[(nearest + count - 1) % count] - corner)
+                          + unit(outline[(nearest + 1) % count] - corner));
+    if (inward.isNull())
+        inward = QPointF(M_SQRT1_2, M_SQRT1_2);
+
     QFont font = painter.font();
     font.setPixelSize(LabelPixels);
     font.setBold(true);
     const QFontMetrics metrics(font);
     const int height = metrics.height() + 2 * LabelPadding;
     const int width = std::max(height, metrics.horizontalAdvance(mark.label) + 2 * LabelPadding);
-    // Inside the note from its corner, and never past the picture's edges
-    // (its top left first where the picture is smaller than the label).
-    const int left = qBound(target.left(), qRound(corner.x()) + LabelOffset, target.right() + 1 - width);
-    const int top = qBound(target.top(), qRound(corner.y()) + LabelOffset, target.bottom() + 1 - height);
+    const QPointF centre = corner + inward * (std::hypot(width, height) / 2 + LabelGap);
+    // Never past the picture's edges (its top left first where the picture
+    // is smaller than the label).
+    const int left = qBound(target.left(), qRound(centre.x() - width / 2.0), target.right() + 1 - width);
+    const int top = qBound(target.top(), qRound(centre.y() - height / 2.0), target.bottom() + 1 - height);
     const QRectF box(left, top, width, height);
 
     painter.save();

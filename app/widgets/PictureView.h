@@ -14,8 +14,8 @@ namespace kvindo::app {
 // drawn with a line of the same width at any scale, dashed where asked,
 // and, when filled, with a see-through fill of its colour inside. A label
 // (a note's number, say) is drawn at the same size at any scale in a dark
-// box framed in the outline's colour, at the outline's corner nearest the
-// picture's top left, kept inside the picture: white on dark with a
+// box framed in the outline's colour, just inside the outline's corner
+// nearest the picture's top left, kept on the picture: white on dark with a
 // coloured frame, it reads on a light picture and on a dark one alike.
 struct PictureMark {
     QPolygonF outline;

@@ -171,6 +171,31 @@ std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int wid
     return grown;
 }
 
+// The mask without its specks: set blocks with fewer than two set
+// neighbours, as the backing's noise leaves here and there, which growing
+// would swell into blobs that join a note to its surroundings.
+std::vector<std::uint8_t> withoutSpecks(const std::vector<std::uint8_t>& mask, int width, int height)
+{
+    std::vector<std::uint8_t> kept(mask.size(), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            if (mask[p] == 0)
+                continue;
+            int neighbours = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if ((dx != 0 || dy != 0) && nx >= 0 && ny >= 0 && nx < width && ny < height
+                        && mask[static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) + static_cast<std::size_t>(nx)] != 0)
+                        ++neighbours;
+                }
+            kept[p] = neighbours >= 2 ? 1 : 0;
+        }
+    return kept;
+}
+
 double area(const std::array<Vec2, 4>& r)
 {
     return std::hypot(r[1].x - r[0].x, r[1].y - r[0].y) * std::hypot(r[2].x - r[1].x, r[2].y - r[1].y);
@@ -265,6 +290,11 @@ std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::u
 
 bool wholeNote(const FoundNote& note) { return !note.cut; }
 
+bool overlap(const FoundNote& a, const FoundNote& b)
+{
+    return a.frame.covers(b.frame.centre()) || b.frame.covers(a.frame.centre());
+}
+
 // The area of a note of the frame, in pixels.
 double noteArea(const NoteFrame& f)
 {
@@ -303,7 +333,12 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     // and taken where they are not those.
     // The print of a note at 300 dpi may leave gaps wider than its margin
     // at 150 dpi: a second look grows the pieces twice as far.
-    for (const int marginPx : {PrintMarginPx, 2 * PrintMarginPx}) {
+    // Each growth is tried on the print without its specks, then as it is
+    // (the faintest print is in specks).
+    const std::vector<std::uint8_t> despeckled = withoutSpecks(offTheBacking, blocks.width, blocks.height);
+    using Look = std::pair<const std::vector<std::uint8_t>*, int>;
+    for (const auto& [print, marginPx] : {Look{&despeckled, PrintMarginPx}, Look{&offTheBacking, PrintMarginPx},
+                                          Look{&despeckled, 2 * PrintMarginPx}, Look{&offTheBacking, 2 * PrintMarginPx}}) {
         std::vector<NoteFrame> wholes;
         for (const FoundNote& note : notes)
             if (wholeNote(note))
@@ -311,18 +346,23 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
         if (!roomForAnotherNote(source, wholes))
             break;
         const int radius = std::max(1, marginPx / blocks.factor);
-        const std::vector<std::uint8_t> grown = dilated(offTheBacking, blocks.width, blocks.height, radius);
+        const std::vector<std::uint8_t> grown = dilated(*print, blocks.width, blocks.height, radius);
         const std::size_t seenBefore = notes.size();
         for (const FoundNote& note : notesOfMask(blocks, grown, LeastGrownFill, radius * blocks.factor)) {
             const bool known = std::any_of(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(seenBefore),
-                                           [&](const FoundNote& seen) {
-                                               return seen.frame.covers(note.frame.centre())
-                                                   || note.frame.covers(seen.frame.centre());
-                                           });
+                                           [&](const FoundNote& seen) { return wholeNote(seen) && overlap(seen, note); });
             if (!known)
                 notes.push_back(note);
         }
     }
+    // What looked like a cut note but holds a whole one found by its print
+    // was that note with a stretch of backing the first look could not
+    // reach.
+    std::erase_if(notes, [&](const FoundNote& cut) {
+        return cut.cut && std::any_of(notes.begin(), notes.end(), [&](const FoundNote& whole) {
+                   return wholeNote(whole) && overlap(cut, whole);
+               });
+    });
     std::vector<NoteFrame> frames;
     for (const FoundNote& note : notes)
         frames.push_back(note.frame);

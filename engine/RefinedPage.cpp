@@ -24,6 +24,35 @@ RefinedReading unreadNote(const NoteFrame& frame, bool cut)
     return reading;
 }
 
+// Whether the scan has room beside the note of the frame for another: a
+// strip between the note's bounding box and the scan's border that holds a
+// note at the same scale. A scan cropped around one note has none, however
+// the note is tilted.
+bool roomBesideNote(const Image& source, const NoteFrame& frame)
+{
+    double left = source.width();
+    double top = source.height();
+    double right = 0;
+    double bottom = 0;
+    for (const Vec2 corner : {frame.at(0, 0), frame.at(NominalNoteLengthMm, 0),
+                              frame.at(NominalNoteLengthMm, NominalNoteBreadthMm), frame.at(0, NominalNoteBreadthMm)}) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        top = std::min(top, corner.y);
+        bottom = std::max(bottom, corner.y);
+    }
+    const double scale = std::hypot(frame.alongMm.x, frame.alongMm.y);
+    const double length = NominalNoteLengthMm * scale;
+    const double breadth = NominalNoteBreadthMm * scale;
+    const double width = source.width();
+    const double height = source.height();
+    const auto holdsNote = [&](double w, double h) {
+        return std::min(w, h) >= breadth && std::max(w, h) >= length;
+    };
+    return holdsNote(left, height) || holdsNote(width - right, height) || holdsNote(width, top)
+        || holdsNote(width, height - bottom);
+}
+
 } // namespace
 
 std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeometry& geometry,
@@ -31,7 +60,7 @@ std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeome
 {
     // A front read where the faithful stages put it, on a scan with no
     // room for another note, is all there is: no need to look for more.
-    if (faithful != nullptr && plausibleGeometry(geometry) && !roomForAnotherNote(source, {frameOfGeometry(geometry)})) {
+    if (faithful != nullptr && plausibleGeometry(geometry) && !roomBesideNote(source, frameOfGeometry(geometry))) {
         RefinedReading single = refineNote(source, geometry, faithful, opinion);
         if (single.front && !single.relocated)
             return {std::move(single)};

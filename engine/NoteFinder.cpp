@@ -23,12 +23,11 @@ constexpr int ReducedSide = 800;
 // note's print and a note's edge go above it.
 constexpr double FlatVariance = 40.0;
 
-// Neighbouring blocks of the backing differ by at most this in any channel
-// where the change is neutral (a slope, the lid's shadow) ...
-constexpr int NeutralStep = 16;
-// ... and by at most this where it is coloured (the edge of a tinted note
-// on a white or gray lid).
-constexpr int ColouredStep = 6;
+// Neighbouring blocks of the backing differ by at most this in any
+// channel: a lid's shadow or an uneven lid changes slowly from block to
+// block, while the edge of a note's paper, however nearly as white as the
+// lid, steps further.
+constexpr int BackingStep = 6;
 // The backing keeps its hue: the differences between its channels (red
 // less green, green less blue) stay within this of those along the scan's
 // border, however dark a shadow makes it, where a note's paper is tinted.
@@ -40,9 +39,10 @@ constexpr int PrintMarginPx = 24;
 
 // A region is a note when it fills this share of its rectangle ...
 constexpr double LeastFill = 0.8;
-// ... or this share where the pieces of its print were grown into it, as
-// growing them squares a tilted note's corners off.
-constexpr double LeastGrownFill = 0.7;
+// ... or this share where the pieces of its print were grown into it (the
+// rows, or the hull, of the grown print), as growing them squares a tilted
+// note's corners off.
+constexpr double LeastGrownFill = 0.8;
 // ... its sides are in the note's proportions within this ...
 constexpr double AspectTolerance = 0.12;
 // ... and its long side is a note's at these resolutions.
@@ -96,16 +96,10 @@ bool backingContinues(const ScanBlock& from, const ScanBlock& to, Hue backing)
     if (std::abs(hue.redGreen - backing.redGreen) > HueTolerance
         || std::abs(hue.greenBlue - backing.greenBlue) > HueTolerance)
         return false;
-    int lowest = 255;
-    int highest = -255;
-    for (std::size_t c = 0; c < 3; ++c) {
-        const int change = to.mean[c] - from.mean[c];
-        lowest = std::min(lowest, change);
-        highest = std::max(highest, change);
-    }
-    const int largest = std::max(std::abs(lowest), std::abs(highest));
-    const bool neutral = highest - lowest <= ColouredStep;
-    return largest <= (neutral ? NeutralStep : ColouredStep);
+    for (std::size_t c = 0; c < 3; ++c)
+        if (std::abs(to.mean[c] - from.mean[c]) > BackingStep)
+            return false;
+    return true;
 }
 
 // 1 for the blocks the backing reaches from the scan's border.
@@ -196,6 +190,18 @@ std::vector<std::uint8_t> withoutSpecks(const std::vector<std::uint8_t>& mask, i
     return kept;
 }
 
+// The area of a polygon given by its corners in order (the shoelace sum).
+double polygonArea(const std::vector<Vec2>& corners)
+{
+    double twice = 0;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const Vec2& a = corners[k];
+        const Vec2& b = corners[(k + 1) % corners.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twice) / 2;
+}
+
 double area(const std::array<Vec2, 4>& r)
 {
     return std::hypot(r[1].x - r[0].x, r[1].y - r[0].y) * std::hypot(r[2].x - r[1].x, r[2].y - r[1].y);
@@ -259,7 +265,11 @@ std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int
     std::array<Vec2, 4> rectangle = minimumAreaRectangle(hull);
     // Filled in along its rows, so that unprinted paper inside a note found
     // by its print counts as the note's.
-    const double filled = rows.filledBlocks() * blockArea;
+    // Grown from print alone, a note's outline is its print's: the hull of
+    // the pieces, from the serial numbers at one end to the face value at
+    // the other, fills its rectangle where the rows between them need not.
+    const double filled = grownPx > 0 ? std::max(rows.filledBlocks() * blockArea, polygonArea(hull))
+                                      : rows.filledBlocks() * blockArea;
     if (regionArea >= smallestArea && filled >= leastFill * area(rectangle))
         if (const std::optional<NoteFrame> frame = noteFrameOfRectangle(shrunk(rectangle, grownPx), AspectTolerance)) {
             const double dpi = std::hypot(frame->alongMm.x, frame->alongMm.y) * MmPerInch;

@@ -24,6 +24,10 @@ constexpr double DigitPitchMm = 2.712;
 // side, so that a localisation a little off still holds the whole number.
 constexpr double FieldMarginMm = 2.0;
 
+// How much a found note without a mark is lengthened, once and twice, to
+// look for its mark again.
+constexpr double LengtheningMm = 3.0;
+
 // The digits only, with a little paper around, for the second reader:
 // binarised at the field's thin threshold, which keeps a heavy face's
 // narrow openings open (a 3 whose openings close reads as an 8 to any
@@ -218,7 +222,19 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
 
 std::optional<RefinedReading> readFoundNote(const Image& source, const NoteFrame& frame, const FieldOpinion* opinion)
 {
-    const std::optional<FrontPlacement> placement = placeByMark(source, frame);
+    std::optional<FrontPlacement> placement = placeByMark(source, frame);
+    // A note found by its print alone may come out short by the blank paper
+    // at one of its ends, which puts its mark out of place: the frame is
+    // tried lengthened at either end.
+    for (const double mm : {LengtheningMm, 2 * LengtheningMm})
+        for (const bool atStart : {true, false}) {
+            if (placement)
+                break;
+            const double scale = (NominalNoteLengthMm + mm) / NominalNoteLengthMm;
+            const NoteFrame longer{atStart ? frame.at(-mm, 0) : frame.origin,
+                                   {frame.alongMm.x * scale, frame.alongMm.y * scale}, frame.acrossMm};
+            placement = placeByMark(source, longer);
+        }
     if (!placement)
         return std::nullopt;
     RefinedReading reading = readFrontRefined(source, *placement, opinion);

@@ -150,14 +150,25 @@ TimedPage readPage(Image& scan, const FieldOpinion* opinion)
     return timed;
 }
 
-// Note k's share of a page's reading: the reading at its place in reading
-// order, if the page gave one there, with why the faithful stages gave up
-// on the page.
-TimedRefinedReading noteOf(const TimedPage& timed, std::size_t k, std::size_t notes)
+// Note k's share of a page's reading: the reading that lies where the note
+// lies, where the page was generated (truth), else the reading at its place
+// in reading order, if the page gave one there; with why the faithful
+// stages gave up on the page. A note missed is then not blamed on its
+// neighbours' readings.
+TimedRefinedReading noteOf(const TimedPage& timed, std::size_t k, std::size_t notes,
+                           const notegen::NoteTruth* truth)
 {
     TimedRefinedReading note;
-    if (k < timed.page.notes.size())
+    if (truth != nullptr) {
+        const Vec2 centre{truth->centre.x, truth->centre.y};
+        for (const RefinedReading& reading : timed.page.notes)
+            if (!reading.cut && reading.placement.covers(centre)) {
+                note.reading = reading;
+                break;
+            }
+    } else if (k < timed.page.notes.size()) {
         note.reading = timed.page.notes[k];
+    }
     note.reading.faithfulError = timed.page.faithfulError;
     note.faithful = timed.faithful;
     note.seconds = timed.seconds / static_cast<double>(notes);
@@ -197,9 +208,9 @@ std::vector<NoteOutcome> analysePage(Scan& scan, const RunOptions& options, std:
         outcome.result = faithful.result;
         outcome.error = faithful.error;
         outcome.faithfulSeconds = faithful.faithfulSeconds / static_cast<double>(notes);
-        outcome.matcherAlone = noteOf(*matcherAlone, k, notes);
+        outcome.matcherAlone = noteOf(*matcherAlone, k, notes, k < scan.truths.size() ? &scan.truths[k] : nullptr);
         if (withOpinion)
-            outcome.withOpinion = noteOf(*withOpinion, k, notes);
+            outcome.withOpinion = noteOf(*withOpinion, k, notes, k < scan.truths.size() ? &scan.truths[k] : nullptr);
         outcomes.push_back(std::move(outcome));
     }
     return outcomes;

@@ -191,7 +191,7 @@ void printRefinedRates(std::ostream& out, const std::vector<NoteOutcome>& outcom
     printGrouped<int>(
         out, "notes per scan", outcomes, byNotes, [](const NoteOutcome& o) { return o.row.notes; },
         [](const int& notes) { return std::to_string(notes); });
-    out << "\nOn scans of several notes each note is matched to the reading at its place in reading order; "
+    out << "\nOn scans of several notes each note is matched to the reading that lies where it lies (from a folder: the reading at its place in reading order); "
            "\"all notes found\": scans where the reading found as many notes as the scan holds; face value and "
            "orientation: of the fronts, by the refined reading's mark.\n";
 

@@ -56,7 +56,9 @@ Scan ScanSource::scan(std::size_t i) const
         scan.image = std::move(note.image);
         scan.truth = note.truth;
     } else {
-        scan.image = m_studio->renderPage(m_pages[i].recipe).image;
+        notegen::RenderedPage page = m_studio->renderPage(m_pages[i].recipe);
+        scan.image = std::move(page.image);
+        scan.truths = std::move(page.truths);
     }
     return scan;
 }

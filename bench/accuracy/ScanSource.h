@@ -21,6 +21,9 @@ struct Scan {
     Image image;
     std::vector<notegen::ManifestRow> rows;
     std::optional<notegen::NoteTruth> truth;
+    // For a generated scan of several notes, where each lies, in the rows'
+    // order.
+    std::vector<notegen::NoteTruth> truths;
 };
 
 // The scans of a run: generated as kvindo-notegen makes them with the

@@ -2,6 +2,8 @@
 #include "engine/BuiltinEtalon.h"
 #include "engine/RefinedPage.h"
 #include "tools/notegen/FontCatalogue.h"
+#include "tools/notegen/NoteGenerator.h"
+#include "tools/notegen/PagePlan.h"
 #include "tools/notegen/NotePage.h"
 #include "tools/notegen/NoteStudio.h"
 
@@ -104,6 +106,67 @@ TEST(NotePage, EveryNoteIsFoundAndReadInReadingOrder)
             }
         }
         EXPECT_EQ(wholeFound, whole);
+    }
+}
+
+// Scans of generated sets whose light notes on a white lid stand apart
+// only by their print: beside a darker note, with the lid's specks near
+// them, with blank paper at one end, or no paper edge at all.
+TEST(NotePage, LightNotesOnAWhiteLidAreFoundByTheirPrint)
+{
+    const ReferenceGlyphsLoaded glyphs;
+    const struct {
+        std::uint64_t seed;
+        int notes;
+        int count;
+        std::vector<notegen::Canvas> canvases;
+        const char* file;
+    } cases[] = {
+        {123, 2, 30, {notegen::Canvas::A4Portrait, notegen::Canvas::A4Landscape}, "Note-300-1-0-0050-ВХ3748587.bmp"},
+        {201, 1, 90, {notegen::Canvas::A4Portrait, notegen::Canvas::A4Landscape, notegen::Canvas::Note},
+         "Note-235-1-1-1000-УУ0221734.bmp"},
+        {301, 1, 90, {notegen::Canvas::A4Portrait, notegen::Canvas::A4Landscape, notegen::Canvas::Note},
+         "Note-252-1-1-1000-ФТ0480505.bmp"},
+        {401, 1, 90, {notegen::Canvas::A4Portrait, notegen::Canvas::A4Landscape, notegen::Canvas::Note},
+         "Note-200-1-1-1000-КЮ7130213.bmp"},
+    };
+    notegen::GeneratorOptions all;
+    all.fonts = notegen::boldSerifFonts();
+    const notegen::NoteStudio set(notegen::serialFontsOf(all));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        notegen::GeneratorOptions options;
+        options.outDir = "unused"; // planned, never written
+        options.count = c.count;
+        options.seed = c.seed;
+        options.notes = c.notes;
+        options.canvases = c.canvases;
+        options.backgrounds = {Background::White, Background::Gray, Background::Black};
+        options.fonts = all.fonts;
+        std::vector<std::string> serials;
+        Image scan;
+        if (c.notes > 1) {
+            for (const notegen::PlannedPage& page : notegen::planPages(options, notegen::fontChoicesOf(set)))
+                if (page.file == c.file) {
+                    notegen::RenderedPage rendered = set.renderPage(page.recipe);
+                    scan = std::move(rendered.image);
+                    for (const PageNote& note : rendered.notes)
+                        serials.push_back(note.serial);
+                }
+        } else {
+            for (const notegen::NoteRecipe& recipe : notegen::planNotes(options, notegen::fontChoicesOf(set)))
+                if (notegen::formatNoteFileName(notegen::nameOf(recipe)) == c.file) {
+                    scan = set.render(recipe).image;
+                    serials.push_back(recipe.serial);
+                }
+        }
+        ASSERT_FALSE(serials.empty()) << "the set no longer holds the scan";
+        AnalisysResult faithful{};
+        RefinedPage read;
+        AnalyzeNotesRefined(scan, false, nullptr, faithful, read);
+        ASSERT_EQ(read.notes.size(), serials.size());
+        for (std::size_t k = 0; k < serials.size(); ++k)
+            EXPECT_EQ(read.notes[k].serial, serials[k]) << "note " << k + 1;
     }
 }
 

@@ -280,7 +280,7 @@ std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int
     // when it lies along the edge, is printed, and is no longer than a note.
     if (!touchesBorder(b, region) || filled < LeastCutFill * area(rectangle) || !printedRegion(b, region))
         return std::nullopt;
-    rectangle = longSideFirst(rectangle);
+    rectangle = longSideFirst(shrunk(rectangle, grownPx));
     const double longest = NominalNoteLengthMm * MostDpi / MmPerInch;
     if (std::hypot(rectangle[1].x - rectangle[0].x, rectangle[1].y - rectangle[0].y) > longest)
         return std::nullopt;
@@ -359,8 +359,12 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
         const std::vector<std::uint8_t> grown = dilated(*print, blocks.width, blocks.height, radius);
         const std::size_t seenBefore = notes.size();
         for (const FoundNote& note : notesOfMask(blocks, grown, LeastGrownFill, radius * blocks.factor)) {
+            // A whole note found anew takes the place of a cut note it
+            // overlaps (below); anything else seen before stands.
             const bool known = std::any_of(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(seenBefore),
-                                           [&](const FoundNote& seen) { return wholeNote(seen) && overlap(seen, note); });
+                                           [&](const FoundNote& seen) {
+                                               return (wholeNote(seen) || note.cut) && overlap(seen, note);
+                                           });
             if (!known)
                 notes.push_back(note);
         }

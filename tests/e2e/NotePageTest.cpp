@@ -74,11 +74,10 @@ TEST(NotePage, EveryNoteIsFoundAndReadInReadingOrder)
         AnalisysResult faithful{};
         RefinedPage read;
         AnalyzeNotesRefined(rendered.image, false, nullptr, faithful, read);
-        // Every whole note is found; a note that runs off the page is
-        // reported as cut or not at all, and is never read.
+        // Every note is found; one that runs off the page is reported as
+        // cut and never read.
         const std::size_t whole = rendered.notes.size() - page.cutNotes;
-        ASSERT_GE(read.notes.size(), whole);
-        ASSERT_LE(read.notes.size(), rendered.notes.size());
+        ASSERT_EQ(read.notes.size(), rendered.notes.size());
         std::size_t wholeFound = 0;
         for (std::size_t r = 0; r < read.notes.size(); ++r) {
             SCOPED_TRACE("reading " + std::to_string(r + 1));
@@ -106,6 +105,7 @@ TEST(NotePage, EveryNoteIsFoundAndReadInReadingOrder)
             }
         }
         EXPECT_EQ(wholeFound, whole);
+        EXPECT_EQ(read.notes.size() - wholeFound, page.cutNotes);
     }
 }
 

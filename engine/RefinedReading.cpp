@@ -24,9 +24,13 @@ constexpr double DigitPitchMm = 2.712;
 // side, so that a localisation a little off still holds the whole number.
 constexpr double FieldMarginMm = 2.0;
 
-// How much a found note without a mark is lengthened, once and twice, to
-// look for its mark again.
+// How much a found note without a front read is lengthened, once and
+// twice, to look for it again ...
 constexpr double LengtheningMm = 3.0;
+// ... and enlarged about its centre by this share, once and twice.
+constexpr double EnlargementShare = 0.025;
+// A front read this surely from one of those tries ends them.
+constexpr double SureEnough = 0.99;
 
 // The digits only, with a little paper around, for the second reader:
 // binarised at the field's thin threshold, which keeps a heavy face's
@@ -222,24 +226,46 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
 
 std::optional<RefinedReading> readFoundNote(const Image& source, const NoteFrame& frame, const FieldOpinion* opinion)
 {
-    std::optional<FrontPlacement> placement = placeByMark(source, frame);
+    const auto readAt = [&](const NoteFrame& at) -> std::optional<RefinedReading> {
+        const std::optional<FrontPlacement> placement = placeByMark(source, at);
+        if (!placement)
+            return std::nullopt;
+        RefinedReading reading = readFrontRefined(source, *placement, opinion);
+        reading.relocated = true;
+        return reading;
+    };
+    std::optional<RefinedReading> best = readAt(frame);
+    if (best && best->front)
+        return best;
     // A note found by its print alone may come out short by the blank paper
-    // at one of its ends, which puts its mark out of place: the frame is
-    // tried lengthened at either end.
+    // at one of its ends, or a little small all round, which puts its mark
+    // and fields out of place: the frame is tried lengthened at either end
+    // and enlarged about its centre, and the surest front read is taken.
+    std::vector<NoteFrame> tries;
     for (const double mm : {LengtheningMm, 2 * LengtheningMm})
         for (const bool atStart : {true, false}) {
-            if (placement)
-                break;
             const double scale = (NominalNoteLengthMm + mm) / NominalNoteLengthMm;
-            const NoteFrame longer{atStart ? frame.at(-mm, 0) : frame.origin,
-                                   {frame.alongMm.x * scale, frame.alongMm.y * scale}, frame.acrossMm};
-            placement = placeByMark(source, longer);
+            tries.push_back({atStart ? frame.at(-mm, 0) : frame.origin,
+                             {frame.alongMm.x * scale, frame.alongMm.y * scale}, frame.acrossMm});
         }
-    if (!placement)
-        return std::nullopt;
-    RefinedReading reading = readFrontRefined(source, *placement, opinion);
-    reading.relocated = true;
-    return reading;
+    for (const double scale : {1 + EnlargementShare, 1 + 2 * EnlargementShare}) {
+        const Vec2 centre = frame.centre();
+        const NoteFrame larger{{}, {frame.alongMm.x * scale, frame.alongMm.y * scale},
+                               {frame.acrossMm.x * scale, frame.acrossMm.y * scale}};
+        const Vec2 offset = larger.at(NominalNoteLengthMm / 2, NominalNoteBreadthMm / 2);
+        tries.push_back({{centre.x - offset.x, centre.y - offset.y}, larger.alongMm, larger.acrossMm});
+    }
+    for (const NoteFrame& at : tries) {
+        std::optional<RefinedReading> reading = readAt(at);
+        if (!reading)
+            continue;
+        const bool better = !best || (reading->front && (!best->front || reading->serialConfidence > best->serialConfidence));
+        if (better)
+            best = std::move(reading);
+        if (best->front && best->serialConfidence >= SureEnough)
+            break;
+    }
+    return best;
 }
 
 RefinedReading refineNote(const Image& source, const NoteGeometry& geometry, const AnalisysResult* faithful,

@@ -37,6 +37,10 @@ constexpr int HueTolerance = 7;
 // the resolutions of a scan (2 to 4 mm).
 constexpr int PrintMarginPx = 24;
 
+// The notes found are left out of the print grown in search of more, with
+// this margin round them.
+constexpr double FoundNoteMarginMm = 2.0;
+
 // A region is a note when it fills this share of its rectangle ...
 constexpr double LeastFill = 0.8;
 // ... or this share where the pieces of its print were grown into it (the
@@ -202,6 +206,29 @@ double polygonArea(const std::vector<Vec2>& corners)
     return std::abs(twice) / 2;
 }
 
+// The mask without the blocks on the notes already found, and a margin
+// round them, so that the print of a light note beside them, grown, does
+// not join theirs.
+std::vector<std::uint8_t> withoutNotes(std::vector<std::uint8_t> mask, const ScanBlocks& b,
+                                       const std::vector<NoteFrame>& notes)
+{
+    for (const NoteFrame& note : notes) {
+        const double length = NominalNoteLengthMm + 2 * FoundNoteMarginMm;
+        const double breadth = NominalNoteBreadthMm + 2 * FoundNoteMarginMm;
+        const NoteFrame wider{note.at(-FoundNoteMarginMm, -FoundNoteMarginMm),
+                              {note.alongMm.x * length / NominalNoteLengthMm, note.alongMm.y * length / NominalNoteLengthMm},
+                              {note.acrossMm.x * breadth / NominalNoteBreadthMm,
+                               note.acrossMm.y * breadth / NominalNoteBreadthMm}};
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x);
+                if (mask[p] != 0 && wider.covers({(x + 0.5) * b.factor, (y + 0.5) * b.factor}))
+                    mask[p] = 0;
+            }
+    }
+    return mask;
+}
+
 double area(const std::array<Vec2, 4>& r)
 {
     return std::hypot(r[1].x - r[0].x, r[1].y - r[0].y) * std::hypot(r[2].x - r[1].x, r[2].y - r[1].y);
@@ -356,7 +383,8 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
         if (!roomForAnotherNote(source, wholes))
             break;
         const int radius = std::max(1, marginPx / blocks.factor);
-        const std::vector<std::uint8_t> grown = dilated(*print, blocks.width, blocks.height, radius);
+        const std::vector<std::uint8_t> grown
+            = dilated(withoutNotes(*print, blocks, wholes), blocks.width, blocks.height, radius);
         const std::size_t seenBefore = notes.size();
         for (const FoundNote& note : notesOfMask(blocks, grown, LeastGrownFill, radius * blocks.factor)) {
             // A whole note found anew takes the place of a cut note it

@@ -1,5 +1,7 @@
 #include "engine/NoteFinder.h"
 
+#include "engine/BackingGrowth.h"
+#include "engine/BlockMasks.h"
 #include "engine/ReadingOrder.h"
 #include "engine/RectangleFit.h"
 #include "engine/ScanBlocks.h"
@@ -18,21 +20,6 @@ namespace {
 // most this many: about half a millimetre a block on an A4 page at 300 dpi.
 constexpr int ReducedSide = 800;
 
-// A block is flat when its gray levels vary less than this (a variance):
-// the backing's sensor noise and a lid shadow's slope stay below it, a
-// note's print and a note's edge go above it.
-constexpr double FlatVariance = 40.0;
-
-// Neighbouring blocks of the backing differ by at most this in any
-// channel: a lid's shadow or an uneven lid changes slowly from block to
-// block, while the edge of a note's paper, however nearly as white as the
-// lid, steps further.
-constexpr int BackingStep = 6;
-// The backing keeps its hue: the differences between its channels (red
-// less green, green less blue) stay within this of those along the scan's
-// border, however dark a shadow makes it, where a note's paper is tinted.
-constexpr int HueTolerance = 7;
-
 // The print of a note comes within about this many pixels of its edges at
 // the resolutions of a scan (2 to 4 mm).
 constexpr int PrintMarginPx = 24;
@@ -41,16 +28,16 @@ constexpr int PrintMarginPx = 24;
 // this margin round them.
 constexpr double FoundNoteMarginMm = 2.0;
 
-// A region is a note when it fills this share of its rectangle ...
+// A region is a note when it fills this share of its rectangle (along its
+// rows, or where it was grown from print, by its hull) ...
 constexpr double LeastFill = 0.8;
-// ... or this share where the pieces of its print were grown into it (the
-// rows, or the hull, of the grown print), as growing them squares a tilted
-// note's corners off.
-constexpr double LeastGrownFill = 0.8;
 // ... its sides are in the note's proportions within this ...
 constexpr double AspectTolerance = 0.12;
 // ... and its long side is a note's at these resolutions.
 constexpr double LeastDpi = 120;
+constexpr double MostDpi = 360;
+constexpr double MmPerInch = 25.4;
+
 // A note the scan's edge cuts off shows at least this share of the least
 // note's area, and fills this share of its rectangle.
 constexpr double LeastCutShare = 0.2;
@@ -59,140 +46,6 @@ constexpr double LeastCutFill = 0.6;
 // side of the note (about a seventh at the least, for the plainest back); a
 // blank card's are all flat.
 constexpr double LeastPrintedShare = 0.05;
-constexpr double MostDpi = 360;
-constexpr double MmPerInch = 25.4;
-
-// The hue of a colour, as the differences between its channels.
-struct Hue {
-    int redGreen = 0;
-    int greenBlue = 0;
-};
-
-Hue hueOf(const ScanBlock& block) { return {block.mean[0] - block.mean[1], block.mean[1] - block.mean[2]}; }
-
-// The backing's hue: the median of the flat blocks' along the border.
-Hue backingHue(const ScanBlocks& b)
-{
-    std::vector<int> redGreen;
-    std::vector<int> greenBlue;
-    forEachBorderBlock(b, [&](int x, int y) {
-        const ScanBlock& block = b.at(x, y);
-        if (block.variance < FlatVariance) {
-            redGreen.push_back(hueOf(block).redGreen);
-            greenBlue.push_back(hueOf(block).greenBlue);
-        }
-    });
-    if (redGreen.empty())
-        return {};
-    const auto median = [](std::vector<int>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    return {median(redGreen), median(greenBlue)};
-}
-
-// Whether the backing goes on from one block to its neighbour.
-bool backingContinues(const ScanBlock& from, const ScanBlock& to, Hue backing)
-{
-    if (to.variance >= FlatVariance)
-        return false;
-    const Hue hue = hueOf(to);
-    if (std::abs(hue.redGreen - backing.redGreen) > HueTolerance
-        || std::abs(hue.greenBlue - backing.greenBlue) > HueTolerance)
-        return false;
-    for (std::size_t c = 0; c < 3; ++c)
-        if (std::abs(to.mean[c] - from.mean[c]) > BackingStep)
-            return false;
-    return true;
-}
-
-// 1 for the blocks the backing reaches from the scan's border.
-std::vector<std::uint8_t> growBacking(const ScanBlocks& b)
-{
-    const Hue hue = backingHue(b);
-    std::vector<std::uint8_t> backing(b.blocks.size(), 0);
-    std::vector<int> stack;
-    forEachBorderBlock(b, [&](int x, int y) {
-        const int p = y * b.width + x;
-        if (backing[static_cast<std::size_t>(p)] == 0 && b.at(x, y).variance < FlatVariance) {
-            backing[static_cast<std::size_t>(p)] = 1;
-            stack.push_back(p);
-        }
-    });
-    while (!stack.empty()) {
-        const int p = stack.back();
-        stack.pop_back();
-        const int x = p % b.width;
-        const int y = p / b.width;
-        const ScanBlock& from = b.blocks[static_cast<std::size_t>(p)];
-        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-            const int nx = x + dx;
-            const int ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height)
-                continue;
-            const int q = ny * b.width + nx;
-            if (backing[static_cast<std::size_t>(q)] == 0 && backingContinues(from, b.blocks[static_cast<std::size_t>(q)], hue)) {
-                backing[static_cast<std::size_t>(q)] = 1;
-                stack.push_back(q);
-            }
-        }
-    }
-    return backing;
-}
-
-// Grows every set element of `count` lines of `length` elements (element k
-// of line l at l * lineStride + k * step) along its line by the radius.
-void dilateLines(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int count, int length,
-                 int lineStride, int step, int radius)
-{
-    for (int line = 0; line < count; ++line) {
-        const auto at = [&](int k) { return static_cast<std::size_t>(line * lineStride + k * step); };
-        int last = -radius - 1; // the last set element seen before
-        for (int k = 0; k < length + radius; ++k) {
-            if (k < length && in[at(k)] != 0)
-                last = k;
-            const int target = k - radius;
-            if (target >= 0 && target < length && k - last <= 2 * radius)
-                out[at(target)] = 1;
-        }
-    }
-}
-
-// The mask with every set block grown into a square of the given radius:
-// along the rows, then along the columns.
-std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int width, int height, int radius)
-{
-    std::vector<std::uint8_t> rows(mask.size(), 0);
-    dilateLines(mask, rows, height, width, width, 1, radius);
-    std::vector<std::uint8_t> grown(mask.size(), 0);
-    dilateLines(rows, grown, width, height, 1, width, radius);
-    return grown;
-}
-
-// The mask without its specks: set blocks with fewer than two set
-// neighbours, as the backing's noise leaves here and there, which growing
-// would swell into blobs that join a note to its surroundings.
-std::vector<std::uint8_t> withoutSpecks(const std::vector<std::uint8_t>& mask, int width, int height)
-{
-    std::vector<std::uint8_t> kept(mask.size(), 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-            if (mask[p] == 0)
-                continue;
-            int neighbours = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx;
-                    const int ny = y + dy;
-                    if ((dx != 0 || dy != 0) && nx >= 0 && ny >= 0 && nx < width && ny < height
-                        && mask[static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) + static_cast<std::size_t>(nx)] != 0)
-                        ++neighbours;
-                }
-            kept[p] = neighbours >= 2 ? 1 : 0;
-        }
-    return kept;
-}
 
 // The area of a polygon given by its corners in order (the shoelace sum).
 double polygonArea(const std::vector<Vec2>& corners)
@@ -276,8 +129,7 @@ std::array<Vec2, 4> shrunk(std::array<Vec2, 4> r, double grownPx)
 // The note a region of blocks shows, if it shows one: a whole note, or the
 // part of a note that runs off the scan. grownPx: how far the region was
 // grown from what the scan shows, taken off its rectangle again.
-std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region, double leastFill,
-                                      double grownPx)
+std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region, double grownPx)
 {
     const double blockArea = static_cast<double>(b.factor) * b.factor;
     const double smallestLength = NominalNoteLengthMm * LeastDpi / MmPerInch;
@@ -297,7 +149,7 @@ std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int
     // the other, fills its rectangle where the rows between them need not.
     const double filled = grownPx > 0 ? std::max(rows.filledBlocks() * blockArea, polygonArea(hull))
                                       : rows.filledBlocks() * blockArea;
-    if (regionArea >= smallestArea && filled >= leastFill * area(rectangle))
+    if (regionArea >= smallestArea && filled >= LeastFill * area(rectangle))
         if (const std::optional<NoteFrame> frame = noteFrameOfRectangle(shrunk(rectangle, grownPx), AspectTolerance)) {
             const double dpi = std::hypot(frame->alongMm.x, frame->alongMm.y) * MmPerInch;
             if (dpi >= LeastDpi && dpi <= MostDpi)
@@ -315,12 +167,11 @@ std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int
 }
 
 // The notes among the regions of a mask of blocks.
-std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::uint8_t>& mask, double leastFill,
-                                   double grownPx)
+std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::uint8_t>& mask, double grownPx)
 {
     std::vector<FoundNote> notes;
     for (const std::vector<int>& region : connectedRegions(mask, b.width, b.height))
-        if (std::optional<FoundNote> note = noteOfRegion(b, region, leastFill, grownPx))
+        if (std::optional<FoundNote> note = noteOfRegion(b, region, grownPx))
             notes.push_back(*note);
     return notes;
 }
@@ -362,7 +213,7 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     std::vector<std::uint8_t> offTheBacking = growBacking(blocks);
     for (std::uint8_t& block : offTheBacking)
         block = block == 0 ? 1 : 0;
-    notes = notesOfMask(blocks, offTheBacking, LeastFill, 0);
+    notes = notesOfMask(blocks, offTheBacking, 0);
     // Where a note's light paper is as white as the lid (an over-exposed
     // scan), only its print stands apart, in pieces: grown by the margin
     // that print leaves along a note's edges, the pieces join into the note.
@@ -386,7 +237,7 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
         const std::vector<std::uint8_t> grown
             = dilated(withoutNotes(*print, blocks, wholes), blocks.width, blocks.height, radius);
         const std::size_t seenBefore = notes.size();
-        for (const FoundNote& note : notesOfMask(blocks, grown, LeastGrownFill, radius * blocks.factor)) {
+        for (const FoundNote& note : notesOfMask(blocks, grown, radius * blocks.factor)) {
             // A whole note found anew takes the place of a cut note it
             // overlaps (below); anything else seen before stands.
             const bool known = std::any_of(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(seenBefore),

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kvindo {
+
+// Masks over a reduced image, width x height blocks, row by row: 1 where
+// set, 0 where not.
+
+// The mask with every set block grown into a square of the given radius:
+// along the rows, then along the columns.
+[[nodiscard]] std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int width, int height,
+                                                int radius);
+
+// The mask without its specks: set blocks with fewer than two set
+// neighbours, as the backing's noise leaves here and there, which growing
+// would swell into blobs that join a note to its surroundings.
+[[nodiscard]] std::vector<std::uint8_t> withoutSpecks(const std::vector<std::uint8_t>& mask, int width, int height);
+
+} // namespace kvindo

@@ -1,14 +1,19 @@
 // Analysis of a generated 300-dpi 24-bit scan with display mode off and on,
 // against reading the same scan from its BMP file; and the refined reading
 // with the engine's matcher alone, whose cost beyond the faithful analysis
-// with display off should be at most that analysis's own.
+// with display off should be at most that analysis's own. Then every note of
+// a scan read the refined way (AnalyzeNotesRefined): on the note's own scan,
+// and on a 300-dpi A4 page on a white lid with one, two and three notes,
+// beside the single-note refined reading of the one-note page.
 #include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
+#include "engine/RefinedPage.h"
 #include "engine/RefinedReading.h"
 #include "io/ImageFile.h"
 #include "tools/notegen/BmpWriter.h"
 #include "tools/notegen/FontCatalogue.h"
 #include "tools/notegen/GuiSession.h"
+#include "tools/notegen/NotePage.h"
 #include "tools/notegen/NoteStudio.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -23,9 +29,30 @@ namespace {
 using kvindo::Image;
 
 // The scan, rendered once in main (the generator needs the GUI session),
-// and its BMP file, removed at exit.
+// and its BMP file, removed at exit; the pages of one to three notes.
 Image* generatedScan = nullptr;
 std::filesystem::path scanFile;
+std::vector<Image>* generatedPages = nullptr;
+
+// A white-lid A4 page at 300 dpi with the first `notes` of three notes.
+Image renderPage(int notes)
+{
+    using kvindo::notegen::PageNote;
+    using kvindo::notegen::PointD;
+    const kvindo::notegen::NoteStudio studio({kvindo::notegen::defaultDigitFont()});
+    kvindo::notegen::PageRecipe recipe;
+    recipe.dpi = 300;
+    recipe.background = kvindo::notegen::Background::White;
+    recipe.seed = 20261216;
+    const std::u32string series = studio.fonts().front()->seriesLetters().substr(0, 2);
+    const PageNote all[] = {
+        {true, true, 1000, series, "4725308", 6.0, {}, PointD{105, 55}},
+        {true, false, 100, series, "1930572", -12.0, {}, PointD{100, 150}},
+        {true, true, 50, series, "6094283", 3.0, {}, PointD{108, 245}},
+    };
+    recipe.notes.assign(all, all + notes);
+    return studio.renderPage(recipe).image;
+}
 
 Image renderScan()
 {
@@ -79,6 +106,40 @@ void AnalyzeGeneratedRefinedMatcherAlone(benchmark::State& state)
     state.SetLabel(refined.serial);
 }
 
+void ReadNotesOf(benchmark::State& state, const Image& scan)
+{
+    Image source = scan;
+    kvindo::AnalisysResult result{};
+    kvindo::RefinedPage page;
+    for (auto _ : state) {
+        kvindo::AnalyzeNotesRefined(source, false, nullptr, result, page);
+        benchmark::DoNotOptimize(page);
+    }
+    std::string serials;
+    for (const kvindo::RefinedReading& note : page.notes)
+        serials += note.serial + " ";
+    state.SetLabel(serials);
+}
+
+void AnalyzeGeneratedNotesRefined(benchmark::State& state) { ReadNotesOf(state, *generatedScan); }
+
+void AnalyzePageNoteRefined(benchmark::State& state)
+{
+    Image source = (*generatedPages)[0];
+    kvindo::AnalisysResult result{};
+    kvindo::RefinedReading refined;
+    for (auto _ : state) {
+        kvindo::AnalyzeNoteRefined(source, false, nullptr, result, refined);
+        benchmark::DoNotOptimize(refined);
+    }
+    state.SetLabel(refined.serial);
+}
+
+void AnalyzePageNotesRefined(benchmark::State& state)
+{
+    ReadNotesOf(state, (*generatedPages)[static_cast<std::size_t>(state.range(0)) - 1]);
+}
+
 void LoadGeneratedBmp24(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -95,6 +156,9 @@ BENCHMARK(AnalyzeGeneratedDisplayOff)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalyzeGeneratedDisplayOn)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalyzeGeneratedRefinedMatcherAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadGeneratedBmp24)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalyzeGeneratedNotesRefined)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalyzePageNoteRefined)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalyzePageNotesRefined)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -105,6 +169,10 @@ int main(int argc, char** argv)
     kvindo::LoadReferenceGlyphs();
     Image scan = renderScan();
     generatedScan = &scan;
+    std::vector<Image> pages;
+    for (int notes = 1; notes <= 3; ++notes)
+        pages.push_back(renderPage(notes));
+    generatedPages = &pages;
     scanFile = std::filesystem::temp_directory_path()
         / ("kvindo-accuracy-bench-" + std::to_string(::getpid()) + ".bmp");
     kvindo::notegen::writeBmp(scan, scanFile, 300);

@@ -225,8 +225,9 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     // (the faintest print is in specks).
     const std::vector<std::uint8_t> despeckled = withoutSpecks(offTheBacking, blocks.width, blocks.height);
     using Look = std::pair<const std::vector<std::uint8_t>*, int>;
-    for (const auto& [print, marginPx] : {Look{&despeckled, PrintMarginPx}, Look{&offTheBacking, PrintMarginPx},
-                                          Look{&despeckled, 2 * PrintMarginPx}, Look{&offTheBacking, 2 * PrintMarginPx}}) {
+    for (const auto& [print, marginPx] : {Look{&despeckled, PrintMarginPx / 2}, Look{&despeckled, PrintMarginPx},
+                                          Look{&offTheBacking, PrintMarginPx}, Look{&despeckled, 2 * PrintMarginPx},
+                                          Look{&offTheBacking, 2 * PrintMarginPx}}) {
         std::vector<NoteFrame> wholes;
         for (const FoundNote& note : notes)
             if (wholeNote(note))

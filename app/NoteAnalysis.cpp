@@ -34,14 +34,10 @@ NoteAnalysis analyseScan(Image scan, const SecondReader* refineWith)
             const Image unmarked = source;
             RefinedPage page;
             AnalyzeNotesRefined(source, true, &analysis.statistics, analysis.result, page, refineWith->opinion());
+            analysis.refined = leadingReading(page);
             analysis.notes = std::move(page.notes);
             if (severalNotes(analysis))
                 source = GrayCopy(unmarked);
-            RefinedReading& refined = analysis.refined.emplace();
-            if (analysis.notes.empty())
-                refined.faithfulError = page.faithfulError;
-            else
-                refined = analysis.notes.front();
             const bool anyFront = std::any_of(analysis.notes.begin(), analysis.notes.end(),
                                               [](const RefinedReading& note) { return note.front; });
             if (!page.faithfulError.empty() && !anyFront && !severalNotes(analysis))

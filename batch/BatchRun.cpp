@@ -353,9 +353,7 @@ BatchSummary runBatch(const PageAnalyser& analyse, const std::filesystem::path& 
                                             std::vector<RefinedReading>& pageNotes) {
         RefinedPage page;
         analyse(scan, result, page);
-        if (!page.notes.empty())
-            *refined = page.notes.front();
-        refined->faithfulError = page.faithfulError;
+        *refined = leadingReading(page);
         pageNotes = std::move(page.notes);
     };
     return runAnalyses(reading, true, folder, names, options, load, progress, stop);

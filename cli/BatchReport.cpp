@@ -43,6 +43,13 @@ void padLeft(std::string& line, std::string_view text, std::size_t width)
     line += text;
 }
 
+std::string_view withoutTrailingSpaces(std::string_view line)
+{
+    while (line.ends_with(' '))
+        line.remove_suffix(1);
+    return line;
+}
+
 std::string percent(int count, int files)
 {
     const long long tenths = (static_cast<long long>(count) * 1000 + files / 2) / files;
@@ -149,9 +156,7 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
         line += "  failed";
     else if (faithfulGaveUp(file))
         line += "  faithful reading gave up";
-    while (line.ends_with(' '))
-        line.pop_back();
-    out << line << '\n';
+    out << withoutTrailingSpaces(line) << '\n';
     if (severalNotes(file))
         for (std::size_t k = 0; k < file.pageNotes.size(); ++k) {
             const RefinedReading& note = file.pageNotes[k];
@@ -160,9 +165,7 @@ void PlainBatchLines::writeFile(std::ostream& out, const BatchFileResult& file) 
             padRight(noteLine, note.cut ? "cut" : note.serial.empty() ? "none" : note.serial, ZoneWidth);
             if (note.denomination >= 0)
                 noteLine += "  " + std::to_string(note.denomination);
-            while (noteLine.ends_with(' '))
-                noteLine.pop_back();
-            out << noteLine << '\n';
+            out << withoutTrailingSpaces(noteLine) << '\n';
         }
 }
 

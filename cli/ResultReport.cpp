@@ -92,7 +92,10 @@ StatisticsList noteStatistics(const FileReport& report)
     const NoteFrame& f = report.refined->placement;
     const double width = std::hypot(f.alongMm.x, f.alongMm.y) * NominalNoteLengthMm;
     const double height = std::hypot(f.acrossMm.x, f.acrossMm.y) * NominalNoteBreadthMm;
-    statistics[0] = std::to_string(std::lround(height)) + "x" + std::to_string(std::lround(width));
+    NoteGeometry size;
+    size.NoteHeightPx = height;
+    size.NoteWidthPx = width;
+    statistics[0] = FormatNoteSize(size);
     if (f.alongMm.x != 0)
         statistics[2] = FormatTilt(f.alongMm.y / f.alongMm.x);
     return statistics;
@@ -122,14 +125,8 @@ void analyzeImage(Image& source, const AnalysisSettings& settings, FileReport& r
         if (settings.refine) {
             RefinedPage page;
             AnalyzeNotesRefined(source, settings.display, statistics, result, page, settings.opinion);
-            if (page.notes.empty()) {
-                RefinedReading none;
-                none.faithfulError = page.faithfulError;
-                report.refined = std::move(none);
-            } else {
-                report.refined = page.notes.front();
-                report.note = 1;
-            }
+            report.refined = leadingReading(page);
+            report.note = page.notes.empty() ? 0 : 1;
             report.pageNotes = std::move(page.notes);
         } else {
             AnalyzeNote(source, settings.display, statistics, result);

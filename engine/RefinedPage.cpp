@@ -60,11 +60,9 @@ std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeome
 {
     // A front read where the faithful stages put it, on a scan with no
     // room for another note, is all there is: no need to look for more.
-    if (faithful != nullptr && plausibleGeometry(geometry) && !roomBesideNote(source, frameOfGeometry(geometry))) {
-        RefinedReading single = refineNote(source, geometry, faithful, opinion);
-        if (single.front && !single.relocated)
-            return {std::move(single)};
-    }
+    if (faithful != nullptr && plausibleGeometry(geometry) && !roomBesideNote(source, frameOfGeometry(geometry)))
+        if (std::optional<RefinedReading> single = readWhereFaithfulPut(source, geometry, faithful, opinion))
+            return {std::move(*single)};
     const std::vector<FoundNote> found = findNotesOnScan(source);
     std::vector<NoteFrame> wholes;
     std::vector<const FoundNote*> wholeNotes;
@@ -116,6 +114,15 @@ std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeome
     for (const std::size_t k : readingOrder(placements))
         ordered.push_back(std::move(notes[k]));
     return ordered;
+}
+
+RefinedReading leadingReading(const RefinedPage& page)
+{
+    if (!page.notes.empty())
+        return page.notes.front();
+    RefinedReading none;
+    none.faithfulError = page.faithfulError;
+    return none;
 }
 
 void AnalyzeNotesRefined(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,

@@ -30,6 +30,10 @@ struct RefinedPage {
     std::string faithfulError;         // why the faithful stages gave up on the scan, when they did (each note carries it too)
 };
 
+// The reading that stands for the whole scan: its first note's, or where
+// no note was found that of none, with why the faithful stages gave up.
+[[nodiscard]] RefinedReading leadingReading(const RefinedPage& page);
+
 // Runs AnalyzeNote exactly as it runs alone (Analysis and the display-mode
 // marking come out the same, as with AnalyzeNoteRefined) and the refined
 // reading of every note on the scan (readPageRefined). Where the faithful

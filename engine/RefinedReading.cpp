@@ -268,17 +268,25 @@ std::optional<RefinedReading> readFoundNote(const Image& source, const NoteFrame
     return best;
 }
 
+std::optional<RefinedReading> readWhereFaithfulPut(const Image& source, const NoteGeometry& geometry,
+                                                   const AnalisysResult* faithful, const FieldOpinion* opinion)
+{
+    if (faithful == nullptr || !plausibleGeometry(geometry))
+        return std::nullopt;
+    NoteFrame frame = frameOfGeometry(geometry);
+    if (faithful->UpsideDown != 0)
+        frame = frame.turned();
+    RefinedReading reading = readFrontRefined(source, FrontPlacement{frame, faithful->Denomination}, opinion);
+    if (!reading.front)
+        return std::nullopt;
+    return reading;
+}
+
 RefinedReading refineNote(const Image& source, const NoteGeometry& geometry, const AnalisysResult* faithful,
                           const FieldOpinion* opinion, const std::vector<NoteFrame>* wholeNotes)
 {
-    if (faithful != nullptr && plausibleGeometry(geometry)) {
-        NoteFrame frame = frameOfGeometry(geometry);
-        if (faithful->UpsideDown != 0)
-            frame = frame.turned();
-        RefinedReading reading = readFrontRefined(source, FrontPlacement{frame, faithful->Denomination}, opinion);
-        if (reading.front)
-            return reading;
-    }
+    if (std::optional<RefinedReading> reading = readWhereFaithfulPut(source, geometry, faithful, opinion))
+        return std::move(*reading);
     const auto readAt = [&](const NoteFrame& frame) { return readFoundNote(source, frame, opinion); };
     // The largest light region serves on the black glass; on a lid's backing
     // the notes are found by what sets them apart from it.

@@ -72,6 +72,13 @@ struct FrontPlacement {
 [[nodiscard]] std::optional<RefinedReading> readFoundNote(const Image& source, const NoteFrame& frame,
                                                           const FieldOpinion* opinion);
 
+// The refined reading of a front where the faithful stages put the note
+// (faithful: their result with a mark, or null), when that is plausible;
+// empty otherwise or when no front is read there.
+[[nodiscard]] std::optional<RefinedReading> readWhereFaithfulPut(const Image& source, const NoteGeometry& geometry,
+                                                                 const AnalisysResult* faithful,
+                                                                 const FieldOpinion* opinion);
+
 // The refined reading where the faithful stages put the note when that is
 // plausible (faithful: their result with a mark, or null), else, or when no
 // front was read there, where the note is found anew: the largest light

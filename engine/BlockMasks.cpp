@@ -35,6 +35,19 @@ std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int wid
     return grown;
 }
 
+std::vector<std::uint8_t> opened(const std::vector<std::uint8_t>& mask, int width, int height, int radius)
+{
+    // Eroding is dilating what is not set; outside the grid counts as set,
+    // so that a region along the border keeps it.
+    std::vector<std::uint8_t> inverse(mask.size());
+    for (std::size_t p = 0; p < mask.size(); ++p)
+        inverse[p] = mask[p] != 0 ? 0 : 1;
+    std::vector<std::uint8_t> eroded = dilated(inverse, width, height, radius);
+    for (std::uint8_t& v : eroded)
+        v = v != 0 ? 0 : 1;
+    return dilated(eroded, width, height, radius);
+}
+
 std::vector<std::uint8_t> withoutSpecks(const std::vector<std::uint8_t>& mask, int width, int height)
 {
     std::vector<std::uint8_t> kept(mask.size(), 0);

@@ -13,6 +13,12 @@ namespace kvindo {
 [[nodiscard]] std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int width, int height,
                                                 int radius);
 
+// The mask with what a square of the given radius does not fit in taken
+// away (eroded, then dilated): clusters of noise go, a region keeps its
+// shape.
+[[nodiscard]] std::vector<std::uint8_t> opened(const std::vector<std::uint8_t>& mask, int width, int height,
+                                               int radius);
+
 // The mask without its specks: set blocks with fewer than two set
 // neighbours, as the backing's noise leaves here and there, which growing
 // would swell into blobs that join a note to its surroundings.

@@ -2,6 +2,7 @@
 
 #include "engine/BackingGrowth.h"
 #include "engine/BlockMasks.h"
+#include "engine/BlockTexture.h"
 #include "engine/ReadingOrder.h"
 #include "engine/RectangleFit.h"
 #include "engine/ScanBlocks.h"
@@ -46,6 +47,16 @@ constexpr double LeastCutFill = 0.6;
 // side of the note (about a seventh at the least, for the plainest back); a
 // blank card's are all flat.
 constexpr double LeastPrintedShare = 0.05;
+// A textured region covers at least this share of its rectangle: a note's
+// paper is textured nearly all over, while the edges of a blank card or a
+// sheet, which bend as well, only outline theirs.
+constexpr double LeastTexturedCover = 0.5;
+// Texture well above the backing's noise sets the printed part of a note's
+// paper apart; a look at texture nearer the noise also takes in the fainter
+// print of its watermark's field, which the first may leave off, and is
+// cleared of the noise's clusters.
+constexpr double ClearTexture = 3.0;
+constexpr double FaintTexture = 2.0;
 
 // The area of a polygon given by its corners in order (the shoelace sum).
 double polygonArea(const std::vector<Vec2>& corners)
@@ -128,8 +139,10 @@ std::array<Vec2, 4> shrunk(std::array<Vec2, 4> r, double grownPx)
 
 // The note a region of blocks shows, if it shows one: a whole note, or the
 // part of a note that runs off the scan. grownPx: how far the region was
-// grown from what the scan shows, taken off its rectangle again.
-std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region, double grownPx)
+// grown from what the scan shows, taken off its rectangle again;
+// leastCover: the share of its rectangle the region itself must cover.
+std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region, double grownPx,
+                                      double leastCover)
 {
     const double blockArea = static_cast<double>(b.factor) * b.factor;
     const double smallestLength = NominalNoteLengthMm * LeastDpi / MmPerInch;
@@ -142,6 +155,8 @@ std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int
     if (hull.size() < 3)
         return std::nullopt;
     std::array<Vec2, 4> rectangle = minimumAreaRectangle(hull);
+    if (regionArea < leastCover * area(rectangle))
+        return std::nullopt;
     // Filled in along its rows, so that unprinted paper inside a note found
     // by its print counts as the note's.
     // Grown from print alone, a note's outline is its print's: the hull of
@@ -167,11 +182,12 @@ std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int
 }
 
 // The notes among the regions of a mask of blocks.
-std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::uint8_t>& mask, double grownPx)
+std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::uint8_t>& mask, double grownPx,
+                                   double leastCover = 0)
 {
     std::vector<FoundNote> notes;
     for (const std::vector<int>& region : connectedRegions(mask, b.width, b.height))
-        if (std::optional<FoundNote> note = noteOfRegion(b, region, grownPx))
+        if (std::optional<FoundNote> note = noteOfRegion(b, region, grownPx, leastCover))
             notes.push_back(*note);
     return notes;
 }
@@ -188,6 +204,13 @@ double noteArea(const NoteFrame& f)
 {
     return std::abs(f.alongMm.x * f.acrossMm.y - f.alongMm.y * f.acrossMm.x) * NominalNoteLengthMm
         * NominalNoteBreadthMm;
+}
+
+// How far a frame's sides are from a note's proportions: the logarithm of
+// their ratio of scales, 0 for a note's own.
+double proportionError(const NoteFrame& f)
+{
+    return std::abs(std::log(std::hypot(f.alongMm.x, f.alongMm.y) / std::hypot(f.acrossMm.x, f.acrossMm.y)));
 }
 
 } // namespace
@@ -214,31 +237,69 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     for (std::uint8_t& block : offTheBacking)
         block = block == 0 ? 1 : 0;
     notes = notesOfMask(blocks, offTheBacking, 0);
-    // Where a note's light paper is as white as the lid (an over-exposed
-    // scan), only its print stands apart, in pieces: grown by the margin
-    // that print leaves along a note's edges, the pieces join into the note.
-    // Looked for wherever the scan has room for a note beside those found,
-    // and taken where they are not those.
-    // The print of a note at 300 dpi may leave gaps wider than its margin
-    // at 150 dpi: a second look grows the pieces twice as far.
-    // Each growth is tried on the print without its specks, then as it is
-    // (the faintest print is in specks).
+    // Where a note's light paper is nearly as white as the lid, the backing
+    // grows into it by steps too small to stop; the fine print all over the
+    // paper still sets it apart, as texture. Where the paper is as white as
+    // the lid (an over-exposed scan), only its print stands apart, in
+    // pieces: grown by the margin that print leaves along a note's edges,
+    // the pieces join into the note. The print of a note at 300 dpi may
+    // leave gaps wider than its margin at 150 dpi: a later look grows the
+    // pieces twice as far. Each growth is tried on the print without its
+    // specks, then as it is (the faintest print is in specks).
+    // Each look is taken wherever the scan has room for a note beside those
+    // found, and what it finds is taken where it is not those.
     const std::vector<std::uint8_t> despeckled = withoutSpecks(offTheBacking, blocks.width, blocks.height);
-    using Look = std::pair<const std::vector<std::uint8_t>*, int>;
-    for (const auto& [print, marginPx] : {Look{&despeckled, PrintMarginPx / 2}, Look{&despeckled, PrintMarginPx},
-                                          Look{&offTheBacking, PrintMarginPx}, Look{&despeckled, 2 * PrintMarginPx},
-                                          Look{&offTheBacking, 2 * PrintMarginPx}}) {
-        std::vector<NoteFrame> wholes;
-        for (const FoundNote& note : notes)
-            if (wholeNote(note))
-                wholes.push_back(note.frame);
+    const std::vector<std::uint8_t> clearlyTextured
+        = withoutSpecks(texturedBlocks(blocks, ClearTexture), blocks.width, blocks.height);
+    const std::vector<std::uint8_t> faintlyTextured
+        = opened(texturedBlocks(blocks, FaintTexture), blocks.width, blocks.height, 1);
+    struct Look {
+        const std::vector<std::uint8_t>* mask;
+        int growPx;          // how far the mask is grown
+        int reachBlocks;     // how far the mask itself reaches past a note
+        double leastCover;   // the share of its rectangle a region covers
+        bool rivalsLast;     // looks again where the look before it did
+    };
+    // The faint texture's note and the clear texture's may be the same note,
+    // one short of its faint end or the other swollen by the noise beside
+    // it: the one nearer a note's proportions stands.
+    std::vector<NoteFrame> wholes;
+    std::size_t lastLook = 0;
+    for (const Look& look : {Look{&clearlyTextured, 0, TextureRadius, LeastTexturedCover, false},
+                             Look{&faintlyTextured, 0, TextureRadius, LeastTexturedCover, true},
+                             Look{&despeckled, PrintMarginPx / 2, 0, 0, false},
+                             Look{&despeckled, PrintMarginPx, 0, 0, false},
+                             Look{&offTheBacking, PrintMarginPx, 0, 0, false},
+                             Look{&despeckled, 2 * PrintMarginPx, 0, 0, false},
+                             Look{&offTheBacking, 2 * PrintMarginPx, 0, 0, false}}) {
+        if (!look.rivalsLast) {
+            wholes.clear();
+            for (const FoundNote& note : notes)
+                if (wholeNote(note))
+                    wholes.push_back(note.frame);
+            lastLook = notes.size();
+        }
         if (!roomForAnotherNote(source, wholes))
             break;
-        const int radius = std::max(1, marginPx / blocks.factor);
-        const std::vector<std::uint8_t> grown
-            = dilated(withoutNotes(*print, blocks, wholes), blocks.width, blocks.height, radius);
+        const int radius = look.growPx > 0 ? std::max(1, look.growPx / blocks.factor) : 0;
+        std::vector<std::uint8_t> mask = withoutNotes(*look.mask, blocks, wholes);
+        if (radius > 0)
+            mask = dilated(mask, blocks.width, blocks.height, radius);
         const std::size_t seenBefore = notes.size();
-        for (const FoundNote& note : notesOfMask(blocks, grown, radius * blocks.factor)) {
+        for (const FoundNote& note :
+             notesOfMask(blocks, mask, (radius + look.reachBlocks) * blocks.factor, look.leastCover)) {
+            if (look.rivalsLast) {
+                const auto rival = std::find_if(notes.begin() + static_cast<std::ptrdiff_t>(lastLook),
+                                                notes.begin() + static_cast<std::ptrdiff_t>(seenBefore),
+                                                [&](const FoundNote& seen) {
+                                                    return wholeNote(seen) && wholeNote(note) && overlap(seen, note);
+                                                });
+                if (rival != notes.begin() + static_cast<std::ptrdiff_t>(seenBefore)) {
+                    if (proportionError(note.frame) < proportionError(rival->frame))
+                        *rival = note;
+                    continue;
+                }
+            }
             // A whole note found anew takes the place of a cut note it
             // overlaps (below); anything else seen before stands.
             const bool known = std::any_of(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(seenBefore),

@@ -111,7 +111,9 @@ TEST(NotePage, EveryNoteIsFoundAndReadInReadingOrder)
 
 // Scans of generated sets whose light notes on a white lid stand apart
 // only by their print: beside a darker note, with the lid's specks near
-// them, with blank paper at one end, or no paper edge at all.
+// them, with blank paper at one end, or no paper edge at all; and notes
+// whose paper is a few levels darker than the lid, set apart by its texture
+// alone, one with the faint print of its watermark's field at one end.
 TEST(NotePage, LightNotesOnAWhiteLidAreFoundByTheirPrint)
 {
     const ReferenceGlyphsLoaded glyphs;
@@ -121,6 +123,7 @@ TEST(NotePage, LightNotesOnAWhiteLidAreFoundByTheirPrint)
         int count;
         std::vector<notegen::Canvas> canvases;
         const char* file;
+        std::vector<Background> backgrounds = {Background::White, Background::Gray, Background::Black};
     } cases[] = {
         {123, 2, 30, {notegen::Canvas::A4Portrait, notegen::Canvas::A4Landscape}, "Note-300-1-0-0050-ВХ3748587.bmp"},
         {201, 1, 90, {notegen::Canvas::A4Portrait, notegen::Canvas::A4Landscape, notegen::Canvas::Note},
@@ -129,6 +132,10 @@ TEST(NotePage, LightNotesOnAWhiteLidAreFoundByTheirPrint)
          "Note-252-1-1-1000-ФТ0480505.bmp"},
         {401, 1, 90, {notegen::Canvas::A4Portrait, notegen::Canvas::A4Landscape, notegen::Canvas::Note},
          "Note-200-1-1-1000-КЮ7130213.bmp"},
+        {702, 3, 30, {notegen::Canvas::A4Portrait}, "Note-284-1-0-1000-ОЮ5999222.bmp", {Background::White}},
+        {702, 3, 30, {notegen::Canvas::A4Portrait}, "Note-274-0-1-1000-АС1802451.bmp", {Background::White}},
+        {701, 1, 60, {notegen::Canvas::Note, notegen::Canvas::A4Portrait, notegen::Canvas::A4Landscape},
+         "Note-240-1-1-0010-ЯЮ5958504.bmp", {Background::White}},
     };
     notegen::GeneratorOptions all;
     all.fonts = notegen::boldSerifFonts();
@@ -141,7 +148,7 @@ TEST(NotePage, LightNotesOnAWhiteLidAreFoundByTheirPrint)
         options.seed = c.seed;
         options.notes = c.notes;
         options.canvases = c.canvases;
-        options.backgrounds = {Background::White, Background::Gray, Background::Black};
+        options.backgrounds = c.backgrounds;
         options.fonts = all.fonts;
         std::vector<std::string> serials;
         Image scan;
@@ -151,13 +158,13 @@ TEST(NotePage, LightNotesOnAWhiteLidAreFoundByTheirPrint)
                     notegen::RenderedPage rendered = set.renderPage(page.recipe);
                     scan = std::move(rendered.image);
                     for (const PageNote& note : rendered.notes)
-                        serials.push_back(note.serial);
+                        serials.push_back(note.front ? note.serial : std::string());
                 }
         } else {
             for (const notegen::NoteRecipe& recipe : notegen::planNotes(options, notegen::fontChoicesOf(set)))
                 if (notegen::formatNoteFileName(notegen::nameOf(recipe)) == c.file) {
                     scan = set.render(recipe).image;
-                    serials.push_back(recipe.serial);
+                    serials.push_back(recipe.front ? recipe.serial : std::string());
                 }
         }
         ASSERT_FALSE(serials.empty()) << "the set no longer holds the scan";

@@ -8,6 +8,10 @@ namespace kvindo {
 
 namespace {
 
+// The texture is averaged over a square of this radius, in cells.
+constexpr int TextureRadius = 2;
+// Blocks are taken together in cells of at least about this many pixels.
+constexpr double LeastCellPx = 4;
 // A block is textured where its texture is at least this, so that a backing without noise (a drawn scan)
 // does not make every faint change texture.
 constexpr double LeastTexture = 1.0;
@@ -40,36 +44,57 @@ std::vector<double> boxMeans(const std::vector<double>& values, int width, int h
 
 } // namespace
 
-std::vector<std::uint8_t> texturedBlocks(const ScanBlocks& b, double overNoise)
+Texture texturedBlocks(const ScanBlocks& b, double overNoise)
 {
-    std::vector<std::uint8_t> mask(b.blocks.size(), 0);
-    if (b.width < 3 || b.height < 3)
-        return mask;
-    const auto mean = [&](int x, int y) { return b.at(x, y).grayMean; };
-    std::vector<double> bend(b.blocks.size(), 0);
-    for (int y = 1; y + 1 < b.height; ++y)
-        for (int x = 1; x + 1 < b.width; ++x)
-            bend[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)]
-                = std::abs(2 * mean(x, y) - mean(x - 1, y) - mean(x + 1, y))
-                + std::abs(2 * mean(x, y) - mean(x, y - 1) - mean(x, y + 1));
-    const std::vector<double> texture = boxMeans(bend, b.width, b.height, TextureRadius);
-    // The backing's noise: the median texture just inside the border (the
-    // border's own blocks have no bend of their own).
+    Texture t;
+    t.mask.assign(b.blocks.size(), 0);
+    const int cell = std::max(1, static_cast<int>(std::lround(LeastCellPx / b.factor)));
+    if (b.width < 2 * cell + 1 || b.height < 2 * cell + 1)
+        return t;
+    const auto index = [&](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x);
+    };
+    std::vector<double> means(b.blocks.size());
+    for (std::size_t p = 0; p < means.size(); ++p)
+        means[p] = b.blocks[p].grayMean;
+    // Each block's cell: the mean of the blocks round it, a cell wide.
+    if (cell > 1)
+        means = boxMeans(means, b.width, b.height, cell / 2);
+    // Bends across the columns and across the rows, each averaged round the
+    // block; the lesser is its texture. Print bends both ways; a straight
+    // line along the scan's edge, as where a lid's shadow ends, bends across
+    // itself alone.
+    std::vector<double> across(b.blocks.size(), 0);
+    std::vector<double> down(b.blocks.size(), 0);
+    for (int y = cell; y + cell < b.height; ++y)
+        for (int x = cell; x + cell < b.width; ++x) {
+            const double m = 2 * means[index(x, y)];
+            across[index(x, y)] = std::abs(m - means[index(x - cell, y)] - means[index(x + cell, y)]);
+            down[index(x, y)] = std::abs(m - means[index(x, y - cell)] - means[index(x, y + cell)]);
+        }
+    t.reach = TextureRadius * cell + cell / 2;
+    across = boxMeans(across, b.width, b.height, TextureRadius * cell);
+    down = boxMeans(down, b.width, b.height, TextureRadius * cell);
+    std::vector<double> texture(b.blocks.size());
+    for (std::size_t p = 0; p < texture.size(); ++p)
+        texture[p] = across[p] + down[p];
+    // The backing's noise: the median texture just inside the border, where
+    // the blocks have neighbours to bend from.
     std::vector<double> inside;
-    for (int x = 1; x + 1 < b.width; ++x) {
-        inside.push_back(texture[static_cast<std::size_t>(b.width + x)]);
-        inside.push_back(texture[static_cast<std::size_t>(b.height - 2) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)]);
+    for (int x = cell; x + cell < b.width; ++x) {
+        inside.push_back(texture[index(x, cell)]);
+        inside.push_back(texture[index(x, b.height - 1 - cell)]);
     }
-    for (int y = 1; y + 1 < b.height; ++y) {
-        inside.push_back(texture[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + 1]);
-        inside.push_back(texture[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(b.width - 2)]);
+    for (int y = cell; y + cell < b.height; ++y) {
+        inside.push_back(texture[index(cell, y)]);
+        inside.push_back(texture[index(b.width - 1 - cell, y)]);
     }
     const auto middle = inside.begin() + static_cast<std::ptrdiff_t>(inside.size() / 2);
     std::nth_element(inside.begin(), middle, inside.end());
     const double threshold = std::max(LeastTexture, overNoise * *middle);
-    for (std::size_t p = 0; p < mask.size(); ++p)
-        mask[p] = texture[p] > threshold ? 1 : 0;
-    return mask;
+    for (std::size_t p = 0; p < t.mask.size(); ++p)
+        t.mask[p] = texture[p] > threshold ? 1 : 0;
+    return t;
 }
 
 } // namespace kvindo

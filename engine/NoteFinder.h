@@ -15,11 +15,14 @@ namespace kvindo {
 // copy, each close in colour to its neighbour; what it cannot reach falls
 // into regions, and each region whose rectangle of least area has the
 // note's proportions, fills it (along its rows), and has a note's size at 120
-// to 360 dpi is a note. Where none is, as on an over-exposed scan whose light
-// paper is as white as the lid, the pieces of print are grown by the margin
-// a note's print leaves along its edges until they join into notes. A blank card passes as well: which way up it lies and whether it is
-// a note at all is left to its mark. The notes come in reading order: top to
-// bottom, then left to right.
+// to 360 dpi is a note. Where the scan has room for more, notes are looked
+// for by the texture of their paper's fine print, which sets apart paper
+// only a few levels darker than a white lid, and then, as on an
+// over-exposed scan whose paper is as white as the lid, by the pieces of
+// print grown by the margin a note's print leaves along its edges until they
+// join into notes. A blank card found by its edge passes as well: which way
+// up it lies and whether it is a note at all is left to its mark. The notes
+// come in reading order: top to bottom, then left to right.
 //
 // A region along the scan's border that is printed but too short for a
 // whole note is the part of a note that runs off the scan: it is given as

@@ -1,0 +1,96 @@
+// Texture over a reduced scan: printed paper against a backing's shadow,
+// a blank card and noise.
+#include "engine/BlockMasks.h"
+#include "engine/BlockTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace kvindo {
+namespace {
+
+constexpr int Width = 60;
+constexpr int Height = 40;
+
+// A grid of blocks whose gray means the function gives.
+ScanBlocks blocksOf(const std::function<double(int, int)>& level)
+{
+    ScanBlocks b;
+    b.width = Width;
+    b.height = Height;
+    b.factor = 4;
+    b.blocks.resize(static_cast<std::size_t>(Width * Height));
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            b.blocks[static_cast<std::size_t>(y * Width + x)].grayMean = level(x, y);
+    return b;
+}
+
+bool inPatch(int x, int y) { return x >= 30 && x < 50 && y >= 15 && y < 27; }
+
+// A small, fixed noise of about half a level.
+double noise(int x, int y) { return ((x * 7 + y * 13) % 5 - 2) * 0.25; }
+
+std::uint8_t at(const std::vector<std::uint8_t>& mask, int x, int y)
+{
+    return mask[static_cast<std::size_t>(y * Width + x)];
+}
+
+TEST(BlockTexture, PrintedPaperStandsApartFromAShadowAndACardDoesNot)
+{
+    // A lid's shadow deepening by three levels a block along the rows, under
+    // noise; on it, paper four levels darker with fine print (a checker of
+    // three levels), or a blank card just as much darker.
+    const struct {
+        const char* what;
+        bool printed;
+    } cases[] = {{"printed paper", true}, {"blank card", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScanBlocks b = blocksOf([&](int x, int y) {
+            double level = 180 + 3.0 * x + noise(x, y);
+            if (inPatch(x, y))
+                level -= 4 + (c.printed ? ((x + y) % 2) * 3.0 : 0);
+            return level;
+        });
+        const Texture texture = texturedBlocks(b, 3.0);
+        const std::vector<std::uint8_t>& mask = texture.mask;
+        const int reach = texture.reach;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const bool farFromPatch = x < 30 - reach - 1 || x >= 50 + reach + 1
+                    || y < 15 - reach - 1 || y >= 27 + reach + 1;
+                const bool deepInside = x >= 34 && x < 46 && y >= 19 && y < 23;
+                if (farFromPatch) {
+                    EXPECT_EQ(at(mask, x, y), 0) << x << "," << y;
+                }
+                if (deepInside) {
+                    EXPECT_EQ(at(mask, x, y), c.printed ? 1 : 0) << x << "," << y;
+                }
+            }
+    }
+}
+
+TEST(BlockMasks, OpeningClearsClustersSmallerThanItsSquareAndKeepsARegion)
+{
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(Width * Height), 0);
+    const auto set = [&](int x0, int y0, int w, int h) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                mask[static_cast<std::size_t>(y * Width + x)] = 1;
+    };
+    set(3, 3, 2, 2);      // a cluster of noise
+    set(20, 10, 12, 8);   // a region
+    set(0, 30, 6, 10);    // a region in the corner, along the border
+    const std::vector<std::uint8_t> open = opened(mask, Width, Height, 1);
+    EXPECT_EQ(at(open, 3, 3), 0);
+    EXPECT_EQ(at(open, 4, 4), 0);
+    for (const auto& [x, y] : {std::pair{20, 10}, std::pair{31, 17}, std::pair{25, 14}, std::pair{0, 39}, std::pair{5, 30}})
+        EXPECT_EQ(at(open, x, y), 1) << x << "," << y;
+    EXPECT_EQ(at(open, 19, 10), 0);
+}
+
+} // namespace
+} // namespace kvindo

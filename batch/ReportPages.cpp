@@ -284,8 +284,12 @@ std::string totalsTable(const BatchCounts& counts, PageReadings readings)
     table += totalsRow("<tr><td>Верно достоинство</td><td>", counts.denomination);
     if (readings == PageReadings::Refined)
         table += totalsRow("<tr><td>Верно номер</td><td>", counts.serial);
-    if (readings == PageReadings::Refined && counts.severalNotes > 0)
+    if (readings == PageReadings::Refined && counts.severalNotes > 0) {
         table += totalsRow("<tr><td>Сканов с несколькими купюрами</td><td>", counts.severalNotes);
+        // "Всего банкнот" counts the scans; with several notes on some,
+        // the notes themselves are more.
+        table += totalsRow("<tr><td>Купюр на сканах</td><td>", counts.notes);
+    }
     table += "</table></center>";
     return table;
 }
@@ -301,14 +305,15 @@ std::string batchTotalsPage(std::string_view programPath, const BatchCounts& cou
     return totalsPageWithStripe(resourceStripeAddress(programPath), counts, readings);
 }
 
-std::string batchReportPageFile(const std::vector<BatchFileResult>& files, const BatchCounts& counts)
+std::string batchReportPageFile(const std::vector<BatchFileResult>& files, const BatchCounts& counts,
+                                PageReadings readings)
 {
-    return reportPageWithStripe(embeddedStripeAddress(), files, counts);
+    return reportPageWithStripe(embeddedStripeAddress(), files, counts, readings);
 }
 
-std::string batchTotalsPageFile(const BatchCounts& counts)
+std::string batchTotalsPageFile(const BatchCounts& counts, PageReadings readings)
 {
-    return totalsPageWithStripe(embeddedStripeAddress(), counts);
+    return totalsPageWithStripe(embeddedStripeAddress(), counts, readings);
 }
 
 } // namespace kvindo

@@ -77,7 +77,7 @@ struct BatchCounts;
 // The totals table: "Всего банкнот", "Верно в зоне1 и/или зоне2",
 // "Верно в зоне1", "Верно в зоне2", "Верно достоинство", and with refined
 // readings "Верно номер" and, where there were any, "Сканов с несколькими
-// купюрами".
+// купюрами" with "Купюр на сканах", the count of every note read.
 [[nodiscard]] std::string totalsTable(const BatchCounts& counts, PageReadings readings = PageReadings::Faithful);
 
 // The report page: head, the report table with every file's rows, the
@@ -92,7 +92,9 @@ struct BatchCounts;
 // The same two pages as files to keep: their background stripe is in them
 // (a "data:" address), so a browser shows them whole, and they name no path
 // of the program.
-[[nodiscard]] std::string batchReportPageFile(const std::vector<BatchFileResult>& files, const BatchCounts& counts);
-[[nodiscard]] std::string batchTotalsPageFile(const BatchCounts& counts);
+[[nodiscard]] std::string batchReportPageFile(const std::vector<BatchFileResult>& files, const BatchCounts& counts,
+                                              PageReadings readings = PageReadings::Faithful);
+[[nodiscard]] std::string batchTotalsPageFile(const BatchCounts& counts,
+                                              PageReadings readings = PageReadings::Faithful);
 
 } // namespace kvindo

@@ -145,6 +145,9 @@ bool BatchCommand::writePages(const CommandLine& line, const BatchSummary& summa
     bool written = true;
     // A renamed scan may have taken a page's name during the run.
     const std::vector<std::string> names = namesAfterTheRun(summary.files);
+    // The pages show the readings the run made: the refined ones, with the
+    // serial and every note of a scan of several, unless --faithful.
+    const PageReadings readings = line.refine ? PageReadings::Refined : PageReadings::Faithful;
     for (const auto& [option, page] : pages) {
         if (isOneOfTheScans(page, line.folder, names)) {
             m_err << "kvindo: " << page.string() << ": not written: a scan of the run now has this name\n";
@@ -152,8 +155,8 @@ bool BatchCommand::writePages(const CommandLine& line, const BatchSummary& summa
             continue;
         }
         try {
-            writePageFile(page, option == "--report" ? batchReportPageFile(summary.files, summary.counts)
-                                                     : batchTotalsPageFile(summary.counts));
+            writePageFile(page, option == "--report" ? batchReportPageFile(summary.files, summary.counts, readings)
+                                                     : batchTotalsPageFile(summary.counts, readings));
         } catch (const std::exception& e) {
             m_err << "kvindo: " << e.what() << '\n';
             written = false;

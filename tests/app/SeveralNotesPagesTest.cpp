@@ -133,7 +133,8 @@ TEST(SeveralNotesPages, ABatchReportListsEachNoteUnderItsFileAsNeitherScoredNorR
     counts.notes = 2;
     EXPECT_EQ(totalsTable(counts, PageReadings::Refined).find("Сканов с несколькими купюрами"), std::string::npos);
     counts.severalNotes = 1;
-    EXPECT_NE(totalsTable(counts, PageReadings::Refined).find("Сканов с несколькими купюрами</td><td>1</td>"),
+    EXPECT_NE(totalsTable(counts, PageReadings::Refined)
+                  .find("Сканов с несколькими купюрами</td><td>1</td></tr><tr><td>Купюр на сканах</td><td>2</td>"),
               std::string::npos);
 }
 

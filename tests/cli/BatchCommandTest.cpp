@@ -4,6 +4,7 @@
 // a name coding the front.
 #include "CliRun.h"
 #include "IoTestSupport.h"
+#include "batch/Windows1251.h"
 #include "cli/CliApp.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,14 @@ bool holds(const test::Bytes& bytes, const std::string& part)
     return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
 }
 
+// Whether the bytes of a page hold the text, in windows-1251.
+bool holdsText(const test::Bytes& bytes, std::string_view utf8)
+{
+    const std::string text = toWindows1251(utf8);
+    const test::Bytes part(text.begin(), text.end());
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
+
 TEST_F(BatchFolder, PagesAreWrittenInWindows1251)
 {
     const fs::path report = m_dir.file("report.html");
@@ -203,6 +212,23 @@ TEST_F(BatchFolder, PagesAreWrittenInWindows1251)
     for (const std::string& name : {Corrupt, std::string("Note-150-0-1-0010-")})
         EXPECT_TRUE(holds(reportBytes, name)) << name;
     EXPECT_FALSE(holds(test::readBytes(totals), "Note-150-"));
+}
+
+TEST_F(BatchFolder, PagesShowTheReadingsOfTheRun)
+{
+    // The refined run's pages give the serial; a faithful run's keep to the
+    // faithful readings.
+    for (const bool refined : {true, false}) {
+        SCOPED_TRACE(refined ? "refined" : "faithful");
+        const fs::path report = m_dir.file(refined ? "refined.html" : "faithful.html");
+        const fs::path totals = m_dir.file(refined ? "refined-totals.html" : "faithful-totals.html");
+        std::vector<std::string> args{"batch", "--report", report.string(), "--totals", totals.string(), folder()};
+        if (!refined)
+            args.insert(args.begin() + 1, "--faithful");
+        const Outcome run = runKvindo(args);
+        EXPECT_EQ(holdsText(test::readBytes(report), ">Номер<"), refined);
+        EXPECT_EQ(holdsText(test::readBytes(totals), "Верно номер"), refined);
+    }
 }
 
 TEST_F(BatchFolder, APageIsNeverWrittenOverAScan)

@@ -192,4 +192,26 @@ DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& seco
     return {'*', odds / 2};
 }
 
+namespace {
+
+bool settlesClosedFigure(const ZoneDigit& zone) noexcept
+{
+    const int best = bestDigitOf(zone.odds);
+    return zone.found && zone.countersSeen && (best == 8 || best == 6)
+        && zone.odds[static_cast<std::size_t>(best)] >= AcceptOdds;
+}
+
+bool unsure(const ZoneDigit& zone) noexcept { return zone.found && !matcherSure(zone.odds, {zone.odds}); }
+
+} // namespace
+
+int settlingZone(const ZoneDigit& a, const ZoneDigit& b) noexcept
+{
+    if (settlesClosedFigure(a) && unsure(b))
+        return 0;
+    if (settlesClosedFigure(b) && unsure(a))
+        return 1;
+    return -1;
+}
+
 } // namespace kvindo

@@ -87,4 +87,22 @@ inline constexpr double OpenAcceptOdds = 0.8;
 [[nodiscard]] DigitDecision decideDigit(const DigitOdds& matcher, const std::vector<int>& secondReader,
                                         const std::vector<DigitOdds>& readings = {}) noexcept;
 
+// One zone's reading of a place of the number.
+struct ZoneDigit {
+    bool found = false;        // the zone's number was found at all
+    DigitOdds odds{};          // the matcher's odds for the place in this zone
+    bool countersSeen = false; // its closed figure (an 8, a 6) shows the counters the open ones lack
+};
+
+// The zone (0 or 1) that settles a closed figure at a place alone: its
+// matcher gives an 8 or a 6 AcceptOdds or more and the figure's counters
+// were seen, so that no open figure is in play there, while the other
+// zone's number was found but its reading of the place is unsure, as a
+// fold, a stain or a hair across the digit leaves it. The unsure zone's
+// open figures then raise no closing doubt. -1 where no zone does so: a 0,
+// which a 6 or a 9 closes into and counters do not tell apart, never
+// settles alone, and two sure zones are left to the combination (which
+// gives '*' where they disagree).
+[[nodiscard]] int settlingZone(const ZoneDigit& a, const ZoneDigit& b) noexcept;
+
 } // namespace kvindo

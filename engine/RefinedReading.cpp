@@ -62,7 +62,13 @@ struct ZoneWork {
     RefinedZone zone;
     InkField ink;
     std::array<DigitOdds, 7> odds{};
+    std::array<bool, 7> countersSeen{}; // a closed figure's counters, seen at the thin threshold
 };
+
+ZoneDigit zoneDigit(const ZoneWork& work, std::size_t k)
+{
+    return {work.zone.matcher.found, work.odds[k], work.countersSeen[k]};
+}
 
 ZoneWork readZone(const Image& source, const NoteFrame& frame, const NoteRegion& region)
 {
@@ -74,13 +80,22 @@ ZoneWork readZone(const Image& source, const NoteFrame& frame, const NoteRegion&
         // An 8 encloses two counters, which blur does not open at the thin
         // threshold: with fewer, it is a figure whose openings closed at
         // Otsu's threshold (a heavy 3, say); with two, it is no such figure.
-        if (work.zone.matcher.found && bestDigitOf(work.odds[k]) == 8) {
+        // Asked wherever the matcher has an 8 in mind, leading or not; two
+        // counters only rule out the open figures where the 8 leads (a
+        // 6's hook may all but close a second one).
+        if (work.zone.matcher.found && (bestDigitOf(work.odds[k]) == 8 || work.odds[k][8] >= OpenDoubt)) {
             const bool twoCounters =
                 countCounters(work.ink.levels, work.zone.matcher.cells.cells[k], work.ink.thinThreshold) >= 2;
+            const bool eightLeads = bestDigitOf(work.odds[k]) == 8;
             for (int d = 0; d < 10; ++d)
-                if (twoCounters ? closesInto(d, 8) : d == 8)
+                if (twoCounters ? eightLeads && closesInto(d, 8) : d == 8)
                     work.odds[k] = withoutDigit(work.odds[k], d);
             work.zone.matcher.digits[k] = static_cast<char>('0' + bestDigitOf(work.odds[k]));
+            work.countersSeen[k] = twoCounters && eightLeads;
+        } else if (work.zone.matcher.found && bestDigitOf(work.odds[k]) == 6) {
+            // A 6 encloses a counter that a 5, its open figure, lacks.
+            work.countersSeen[k]
+                = countCounters(work.ink.levels, work.zone.matcher.cells.cells[k], work.ink.thinThreshold) >= 1;
         }
     }
     return work;
@@ -180,12 +195,19 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
 
     std::array<DigitOdds, 7> combined{};
     std::array<std::vector<DigitOdds>, 7> readings{};
+    // Where one zone settles a closed figure and the other is unsure of
+    // it (damaged there), the closing doubt is the settling zone's alone.
+    std::array<int, 7> settling{};
     bool sure = true;
     for (std::size_t k = 0; k < 7; ++k) {
         combined[k] = combineCorrelated(zone1.odds[k], zone2.odds[k]);
-        for (const ZoneWork* zone : {&zone1, &zone2})
-            if (zone->zone.matcher.found)
-                readings[k].push_back(zone->odds[k]);
+        settling[k] = settlingZone(zoneDigit(zone1, k), zoneDigit(zone2, k));
+        if (settling[k] >= 0)
+            readings[k].push_back((settling[k] == 0 ? zone1 : zone2).odds[k]);
+        else
+            for (const ZoneWork* zone : {&zone1, &zone2})
+                if (zone->zone.matcher.found)
+                    readings[k].push_back(zone->odds[k]);
         const DigitDecision alone = decideDigit(combined[k], {}, readings[k]);
         reading.matcherSerial += alone.digit;
         // The second reader is asked wherever the matcher alone gives '*'.
@@ -206,10 +228,15 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
     const std::optional<std::string> second2 = opinionDigits(zone2.zone.opinion, zone2.odds);
     double least = 1;
     for (std::size_t k = 0; k < 7; ++k) {
+        // The second reader's reading of a zone damaged at the place counts
+        // only where it agrees with the zone that decides it.
         std::vector<int> votes;
-        for (const auto& second : {second1, second2})
-            if (second)
-                votes.push_back((*second)[k] - '0');
+        for (std::size_t z = 0; z < 2; ++z) {
+            const std::optional<std::string>& second = z == 0 ? second1 : second2;
+            const int vote = second ? (*second)[k] - '0' : -1;
+            if (second && (settling[k] < 0 || settling[k] == static_cast<int>(z) || vote == bestDigitOf(combined[k])))
+                votes.push_back(vote);
+        }
         const DigitDecision d = decideDigit(combined[k], votes, readings[k]);
         reading.serial += d.digit;
         reading.digitConfidence[k] = d.confidence;

@@ -255,5 +255,43 @@ TEST(RefinedDigits, TheTwoZonesCombined)
     EXPECT_LT(tie.confidence, 0.6);
 }
 
+// A fold or a stain across a digit of one zone leaves it unsure there; a
+// closed figure the other zone reads sure, its counters seen, settles the
+// place alone, and the damaged zone's open figures raise no doubt. Nothing
+// else settles alone.
+TEST(RefinedDigits, AClosedFigureSettledByOneZoneWhereTheOtherIsDamaged)
+{
+    DigitOdds damaged{}; // an 8 under a fold: a 6 or a 3 in sight
+    damaged[6] = 0.5;
+    damaged[8] = 0.3;
+    damaged[3] = 0.2;
+    const ZoneDigit eight{true, sureOf(8, 0.999), true};
+    const ZoneDigit unsure{true, damaged, false};
+    const struct {
+        const char* what;
+        ZoneDigit a;
+        ZoneDigit b;
+        int settling;
+    } cases[] = {
+        {"an 8 with its counters, the other zone damaged", eight, unsure, 0},
+        {"the same, zones swapped", unsure, eight, 1},
+        {"a 6 with its counter", {true, sureOf(6, 0.995), true}, unsure, 0},
+        {"an 8 whose counters were not seen", {true, sureOf(8, 0.999), false}, unsure, -1},
+        {"an 8 not sure enough", {true, sureOf(8, 0.9), true}, unsure, -1},
+        {"a 0: counters do not tell it from a 6 or a 9", {true, sureOf(0, 0.999), true}, unsure, -1},
+        {"an open figure", {true, sureOf(9, 0.999), true}, unsure, -1},
+        {"the other zone sure of another digit", eight, {true, sureOf(3, 0.99), false}, -1},
+        {"the other zone without a number", eight, {false, evenOdds(), false}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(settlingZone(c.a, c.b), c.settling);
+    }
+    // Settled, the place is the 8; with the damaged zone's doubt, '*'.
+    const DigitOdds both = combineCorrelated(eight.odds, damaged);
+    EXPECT_EQ(decideDigit(both, {}, {eight.odds}).digit, '8');
+    EXPECT_EQ(decideDigit(both, {}, {eight.odds, damaged}).digit, '*');
+}
+
 } // namespace
 } // namespace kvindo

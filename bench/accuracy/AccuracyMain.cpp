@@ -28,7 +28,7 @@ constexpr const char* Usage =
     "                       [--count N] [--notes N] [--seed S] [--dpi MIN-MAX] [--max-tilt DEG]\n"
     "                       [--back-share F] [--depths 8,24,32] [--font FILE|NAME|all]\n"
     "                       [--canvas note|a4-portrait|a4-landscape] [--background black|gray|white]\n"
-    "                       [--faces FILE|NAME,...]\n"
+    "                       [--wear LEVEL] [--faces FILE|NAME,...]\n"
     "Generates scans as kvindo-notegen does with the same options (default: 300 scans,\n"
     "seed 1, 150-300 dpi, tilt up to 30 degrees, a tenth backs, depths 8, 24 and 32,\n"
     "the note canvas), or reads DIR with its manifest.csv, analyses each with display\n"
@@ -40,6 +40,8 @@ constexpr const char* Usage =
     "or 3 lays that many notes on each scan, a whole-bed page, as kvindo-notegen does; such\n"
     "a scan is read for all its notes at once and each note matched to the reading at its\n"
     "place in reading order (a generated one: the reading that lies where it lies).\n"
+    "--wear (0 to 1) wears the notes and scans as kvindo-notegen does and adds a table\n"
+    "by the wear on the fronts' number fields (from a folder: its manifest's wear).\n"
     "--faces generates the set once\n"
     "per face given (repeated or a comma list), the same notes in each, for a table\n"
     "over faces. --failures also lists every failed scan with the stage it is put\n"
@@ -131,6 +133,8 @@ void printSet(std::ostream& out, const Command& command)
     out << ", backing";
     for (std::size_t i = 0; i < g.backgrounds.size(); ++i)
         out << (i ? "," : " ") << kvindo::notegen::backgroundName(g.backgrounds[i]);
+    if (g.wear > 0.0)
+        out << ", wear " << g.wear;
     if (!command.faces.empty()) {
         out << ", once per face:";
         for (const auto& face : command.faces)

@@ -2,12 +2,14 @@
 
 #include "bench/accuracy/RefinedFailure.h"
 #include "bench/accuracy/RefinedTally.h"
+#include "tools/notegen/WearKind.h"
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <string>
 
 namespace kvindo::accuracy {
 namespace {
@@ -44,6 +46,40 @@ void printGrouped(std::ostream& out, const std::string& title, const std::vector
     printHeader(out, title, columns);
     for (const auto& [key, tally] : groups)
         printRow(out, labelOf(key), tally, columns);
+}
+
+// The worn notes by what crosses their fronts' number fields: a row per
+// kind of mark (a front may be in several), the fronts none of them
+// crosses, and all the worn notes. Printed only where some note is worn.
+void printByWear(std::ostream& out, const std::vector<NoteOutcome>& outcomes, const std::vector<Column>& columns)
+{
+    using notegen::WearKind;
+    constexpr WearKind Marks[] = {WearKind::Fold, WearKind::Stain, WearKind::Hair, WearKind::Dust};
+    const notegen::WearKinds marks{WearKind::Fold, WearKind::Stain, WearKind::Hair, WearKind::Dust};
+    std::map<WearKind, RefinedTally> byMark;
+    RefinedTally clear;
+    RefinedTally all;
+    for (const NoteOutcome& o : outcomes) {
+        const notegen::WearRecord& wear = o.row.wear;
+        if (!(wear.level > 0.0))
+            continue;
+        all.add(o);
+        if (!o.row.front)
+            continue;
+        for (const WearKind mark : Marks)
+            if (wear.onFields.contains(mark))
+                byMark[mark].add(o);
+        if (wear.onFields.common(marks).empty())
+            clear.add(o);
+    }
+    if (all.fronts + all.backs == 0)
+        return;
+    out << "\n**By wear**\n\n";
+    printHeader(out, "wear", columns);
+    for (const WearKind mark : Marks)
+        printRow(out, std::string(notegen::wearKindName(mark)) + " on a number field", byMark[mark], columns);
+    printRow(out, "none of these on the number fields", clear, columns);
+    printRow(out, "all worn notes", all, columns);
 }
 
 // Bands of 50 dpi over the supported 150 to 300; the rest below and above.
@@ -185,6 +221,7 @@ void printRefinedRates(std::ostream& out, const std::vector<NoteOutcome>& outcom
     printGrouped<notegen::Background>(
         out, "backing", outcomes, columns, [](const NoteOutcome& o) { return o.row.background; },
         [](const notegen::Background& background) { return std::string(notegen::backgroundName(background)); });
+    printByWear(out, outcomes, columns);
     std::vector<Column> byNotes = columns;
     for (Column& c : noteCountColumns())
         byNotes.push_back(std::move(c));

@@ -17,8 +17,10 @@ namespace kvindo::accuracy {
 // given a serial; overall and by face, dpi band, tilt band, face value,
 // canvas, backing and notes per scan (with, for scans of several notes, how
 // often all were found, how many were invented, and the fronts' face values
-// and orientations). Then the refined reading's failure classes with an
-// example each.
+// and orientations); for a worn set also by the wear on the fronts' number
+// fields (a row each for a fold, a stain, a hair and dust crossing them,
+// one for none of these, one for all worn notes). Then the refined
+// reading's failure classes with an example each.
 // Where the outcomes hold no reading with the second reader, its columns are
 // left out and opinionMissing (why) is printed instead.
 void printRefinedRates(std::ostream& out, const std::vector<NoteOutcome>& outcomes,

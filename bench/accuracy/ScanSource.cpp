@@ -55,10 +55,13 @@ Scan ScanSource::scan(std::size_t i) const
         notegen::RenderedNote note = m_studio->render(m_notes[i]);
         scan.image = std::move(note.image);
         scan.truth = note.truth;
+        scan.rows.front().wear = note.wear;
     } else {
         notegen::RenderedPage page = m_studio->renderPage(m_pages[i].recipe);
         scan.image = std::move(page.image);
         scan.truths = std::move(page.truths);
+        for (std::size_t k = 0; k < page.wear.size() && k < scan.rows.size(); ++k)
+            scan.rows[k].wear = page.wear[k];
     }
     return scan;
 }

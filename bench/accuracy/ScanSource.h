@@ -15,8 +15,9 @@
 
 namespace kvindo::accuracy {
 
-// One scan to analyse: its manifest rows, one per note in reading order,
-// and for a generated scan of one note the generator's truth of where it lies.
+// One scan to analyse: its manifest rows, one per note in reading order
+// (a generated scan's with the wear its notes show once drawn), and for a
+// generated scan of one note the generator's truth of where it lies.
 struct Scan {
     Image image;
     std::vector<notegen::ManifestRow> rows;

@@ -14,7 +14,7 @@ TEST(CommandLineTest, ReadsEveryOption)
     const auto o = parse({"out", "--count", "24", "--seed", "7", "--dpi", "160-250", "--max-tilt", "12.5",
                           "--back-share", "0.25", "--depths", "8,32", "--font", "C059-Bold,P052-Bold",
                           "--canvas", "a4-landscape,note", "--canvas", "a4-portrait", "--contact-sheet", "sheet.png",
-                          "--jobs", "3", "--background", "white,gray", "--notes", "2"});
+                          "--jobs", "3", "--background", "white,gray", "--notes", "2", "--wear", "0.65"});
     EXPECT_EQ(o.outDir, "out");
     EXPECT_EQ(o.count, 24);
     EXPECT_EQ(o.seed, 7u);
@@ -30,6 +30,7 @@ TEST(CommandLineTest, ReadsEveryOption)
     EXPECT_EQ(o.contactSheet, "sheet.png");
     EXPECT_EQ(o.jobs, 3);
     EXPECT_EQ(o.notes, 2);
+    EXPECT_DOUBLE_EQ(o.wear, 0.65);
 }
 
 TEST(CommandLineTest, DefaultsAndShortForms)
@@ -43,6 +44,7 @@ TEST(CommandLineTest, DefaultsAndShortForms)
     EXPECT_EQ(o.fonts, boldSerifFonts());
     EXPECT_EQ(o.canvases, std::vector<Canvas>{Canvas::Note});
     EXPECT_EQ(o.backgrounds, std::vector<Background>{Background::Black});
+    EXPECT_EQ(o.wear, 0.0);
     EXPECT_EQ(parse({"out", "--font", "NimbusRoman-Bold,URWBookman-Demi"}).fonts, moreBoldSerifFonts());
     EXPECT_TRUE(parseNoteGenArguments({"--help"}).help);
 }
@@ -62,6 +64,10 @@ TEST(CommandLineTest, ExplainsBadArguments)
         {"out", "--background", "blue"},      // unknown background
         {"out", "--notes", "4"},              // more notes than a page holds
         {"out", "--notes", "0"},              // no note
+        {"out", "--wear", "1.5"},             // beyond full wear
+        {"out", "--wear", "-0.1"},            // below none
+        {"out", "--wear", "worn"},            // not a number
+        {"out", "--wear", "nan"},             // no level
         {"out", "--colour"},                  // unknown option
         {"out", "again"},                     // two folders
     };
@@ -71,6 +77,10 @@ TEST(CommandLineTest, ExplainsBadArguments)
             ADD_FAILURE() << "accepted: " << ::testing::PrintToString(args);
         } catch (const std::exception& e) {
             EXPECT_GT(std::string(e.what()).size(), 8u);
+            // The message names the option it is about.
+            if (args.size() > 1 && args[1] == "--wear") {
+                EXPECT_NE(std::string(e.what()).find("--wear"), std::string::npos) << e.what();
+            }
         }
     }
 }

@@ -150,6 +150,37 @@ TEST_F(GeneratorRunTest, PagesOfSeveralNotesHaveARowPerNoteAndKeepTheirBytes)
     }
 }
 
+// A worn set, of one note and of two to a scan: the same bytes whatever the
+// threads, each note's wear in the manifest as the run returns it, every
+// row at the set's level, and what lies on a field among what was applied.
+TEST_F(GeneratorRunTest, WornSetsKeepTheirBytesAndRecordEachNotesWear)
+{
+    for (const int notes : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << notes << " notes to a scan");
+        GeneratorOptions o = small("w" + std::to_string(notes) + "a", 13, 1);
+        o.count = 4;
+        o.notes = notes;
+        o.wear = 0.8;
+        o.backgrounds = {Background::White, Background::Gray};
+        const auto rows = generateNotes(o);
+        GeneratorOptions threaded = o;
+        threaded.outDir = m_root / ("w" + std::to_string(notes) + "b");
+        threaded.jobs = 3;
+        (void)generateNotes(threaded);
+        EXPECT_TRUE(folderBytes(o.outDir) == folderBytes(threaded.outDir));
+        EXPECT_EQ(readManifest(o.outDir / "manifest.csv"), rows);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(4 * notes));
+        bool anyApplied = false;
+        for (const ManifestRow& row : rows) {
+            SCOPED_TRACE(row.file);
+            EXPECT_EQ(row.wear.level, 0.8);
+            EXPECT_EQ(row.wear.onFields.common(row.wear.applied), row.wear.onFields);
+            anyApplied = anyApplied || !row.wear.applied.empty();
+        }
+        EXPECT_TRUE(anyApplied);
+    }
+}
+
 TEST_F(GeneratorRunTest, UnwritableFolderIsAnError)
 {
     std::filesystem::create_directories(m_root);

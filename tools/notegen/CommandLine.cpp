@@ -104,6 +104,8 @@ NoteGenCommand parseNoteGenArguments(const std::vector<std::string>& args)
             takeChoices(o.canvases, canvasGiven, value(), parseCanvas, arg, "note, a4-portrait or a4-landscape");
         } else if (arg == "--background") {
             takeChoices(o.backgrounds, backgroundGiven, value(), parseBackground, arg, "black, gray or white");
+        } else if (arg == "--wear") {
+            o.wear = parseNumber<double>(arg, value());
         } else if (arg == "--contact-sheet") {
             o.contactSheet = value();
         } else if (arg == "--jobs") {

@@ -12,7 +12,8 @@ inline constexpr const char* NoteGenUsage =
     "usage: kvindo-notegen OUTDIR [--count N] [--notes N] [--seed S] [--dpi MIN-MAX]\n"
     "                      [--max-tilt DEG] [--back-share F] [--depths 8,24,32]\n"
     "                      [--font FILE|NAME|all] [--canvas note|a4-portrait|a4-landscape]\n"
-    "                      [--background black|gray|white] [--contact-sheet FILE.png] [--jobs N]\n"
+    "                      [--background black|gray|white] [--wear LEVEL] [--contact-sheet FILE.png]\n"
+    "                      [--jobs N]\n"
     "Writes N synthetic scans of rouble notes (BMP, named Note-dpi-s-o-vvvv-SSnnnnnnn.bmp)\n"
     "and manifest.csv into OUTDIR. Defaults: --count 300 --notes 1 --seed 1 --dpi 150-300\n"
     "--max-tilt 30 --back-share 0.1 --depths 8,24,32 --canvas note, serial numbers in\n"
@@ -25,8 +26,11 @@ inline constexpr const char* NoteGenUsage =
     "are taken in turn. --notes 2 or 3 lays that many notes, each of its own face value,\n"
     "side, orientation, tilt and number, apart on a whole-bed page (the note canvas is\n"
     "then A4 portrait; tilts are reduced where they leave no room); each page is named\n"
-    "after its first note in reading order and has a manifest row per note. The same\n"
-    "arguments give the same bytes.\n";
+    "after its first note in reading order and has a manifest row per note. --wear\n"
+    "(0 to 1, default 0: none) wears the notes and scans, more and more often the\n"
+    "higher it is: folds, crumpling, grime, stains, faded number ink, dog-eared corners,\n"
+    "dust and hairs on the glass, a lid shadow, slight defocus, a JPEG round trip; the\n"
+    "manifest then gives each note's wear. The same arguments give the same bytes.\n";
 
 // What the command line asks for.
 struct NoteGenCommand {

@@ -1,8 +1,13 @@
 #include "tools/notegen/ImageEffects.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace kvindo::notegen {
@@ -115,6 +120,31 @@ void blurRgb24(Image& image, double sigma)
         for (std::size_t i = 0; i < rowBytes; ++i)
             dst[i] = static_cast<std::uint8_t>(acc[i] >> Shift);
     }
+}
+
+void roundTripJpeg(Image& image, int quality)
+{
+    if (image.format() != PixelFormat::Rgb24)
+        throw std::invalid_argument("roundTripJpeg needs a 24-bit image");
+    const int w = image.width();
+    const int h = image.height();
+    const auto rowBytes = static_cast<std::size_t>(w) * 3;
+    QImage encoded(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(encoded.scanLine(y), image.row(y), rowBytes);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!encoded.save(&buffer, "JPG", quality))
+        throw std::runtime_error("cannot encode a scan as JPEG (is Qt's JPEG plugin installed?)");
+    QImage decoded;
+    if (!decoded.loadFromData(bytes, "JPG"))
+        throw std::runtime_error("cannot decode the JPEG of a scan");
+    decoded = decoded.convertToFormat(QImage::Format_RGB888);
+    if (decoded.width() != w || decoded.height() != h)
+        throw std::runtime_error("the JPEG of a scan came back at another size");
+    for (int y = 0; y < h; ++y)
+        std::memcpy(image.row(y), decoded.constScanLine(y), rowBytes);
 }
 
 } // namespace kvindo::notegen

@@ -17,4 +17,9 @@ void blurPlane(std::vector<float>& plane, int width, int height, double sigma);
 // point; the border pixels are repeated outwards.
 void blurRgb24(Image& image, double sigma);
 
+// Encodes a 24-bit image as JPEG at the given quality (0 to 100) and decodes
+// it back in place, as a scan saved as JPEG on its way shows it. Throws
+// std::runtime_error when Qt cannot.
+void roundTripJpeg(Image& image, int quality);
+
 } // namespace kvindo::notegen

@@ -14,8 +14,8 @@ namespace kvindo::notegen {
 namespace {
 
 // The headers a manifest may have, by the number of fields of its rows:
-// those written before the canvas, the background and the note columns, and
-// today's.
+// those written before the canvas, the background and the note columns,
+// today's without wear and with it.
 struct KnownHeader {
     const char* text;
     std::size_t fields;
@@ -25,6 +25,7 @@ constexpr KnownHeader KnownHeaders[] = {
     {"file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth,canvas", 11},
     {"file,dpi,side,upright,denomination,series,serial,tilt,font,bit_depth,canvas,background", 12},
     {ManifestHeader, 14},
+    {WornManifestHeader, 17},
 };
 
 std::size_t fieldsOfHeader(const std::string& line)
@@ -41,6 +42,21 @@ std::string formatTilt(double tilt)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, tilt, std::chars_format::fixed, 2);
     std::string s(buffer, result.ptr);
     return s == "-0.00" ? "0.00" : s;
+}
+
+std::string formatLevel(double level)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, level);
+    return std::string(buffer, result.ptr);
+}
+
+WearKinds wearKinds(const std::string& text, const std::string& where)
+{
+    const std::optional<WearKinds> kinds = parseWearKinds(text);
+    if (!kinds)
+        throw std::runtime_error(where + ": not a list of wear kinds: " + text);
+    return *kinds;
 }
 
 std::vector<std::string> splitLine(const std::string& line)
@@ -82,17 +98,28 @@ ManifestRow manifestRowOf(const NoteRecipe& recipe)
 {
     return {formatNoteFileName(nameOf(recipe)), recipe.dpi, recipe.front, recipe.upright, recipe.denomination, recipe.series,
             recipe.serial, recipe.tilt, recipe.font.stem().string(), bitDepthOf(recipe.storage), recipe.canvas,
-            recipe.background, 1, 1};
+            recipe.background, 1, 1, {recipe.wear, {}, {}}};
 }
 
 std::string formatManifest(const std::vector<ManifestRow>& rows)
 {
-    std::string out = std::string(ManifestHeader) + "\n";
+    bool worn = false;
+    for (const auto& r : rows)
+        worn = worn || r.wear != WearRecord{};
+    std::string out = std::string(worn ? WornManifestHeader : ManifestHeader) + "\n";
     for (const auto& r : rows) {
         out += r.file + "," + std::to_string(r.dpi) + "," + (r.front ? "1" : "0") + "," + (r.upright ? "1" : "0") + ","
             + std::to_string(r.denomination) + "," + encodeUtf8(r.series) + "," + r.serial + "," + formatTilt(r.tilt)
             + "," + r.font + "," + std::to_string(r.bitDepth) + "," + canvasName(r.canvas) + ","
-            + backgroundName(r.background) + "," + std::to_string(r.note) + "," + std::to_string(r.notes) + "\n";
+            + backgroundName(r.background) + "," + std::to_string(r.note) + "," + std::to_string(r.notes);
+        if (worn) {
+            for (const std::string& field :
+                 {formatLevel(r.wear.level), formatWearKinds(r.wear.applied), formatWearKinds(r.wear.onFields)}) {
+                out += ',';
+                out += field;
+            }
+        }
+        out += '\n';
     }
     return out;
 }
@@ -154,6 +181,13 @@ std::vector<ManifestRow> readManifest(const std::filesystem::path& file)
             r.notes = number<int>(f[13], where);
             if (r.notes < 1 || r.note < 1 || r.note > r.notes)
                 throw std::runtime_error(where + ": note " + f[12] + " of " + f[13] + " is none");
+        }
+        if (fields >= 17) {
+            r.wear.level = number<double>(f[14], where);
+            if (!(r.wear.level >= 0.0 && r.wear.level <= 1.0))
+                throw std::runtime_error(where + ": wear " + f[14] + " is not between 0 and 1");
+            r.wear.applied = wearKinds(f[15], where);
+            r.wear.onFields = wearKinds(f[16], where);
         }
         rows.push_back(std::move(r));
     }

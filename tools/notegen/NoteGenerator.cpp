@@ -33,17 +33,28 @@ std::vector<FontChoice> fontChoicesOf(const NoteStudio& studio)
 namespace {
 
 // The scans of a set: a note each, or pages of several; their files,
-// resolutions and manifest rows.
+// resolutions and manifest rows, and where each scan's rows begin.
 struct PlannedScans {
     std::vector<NoteRecipe> notes;
     std::vector<PlannedPage> pages;
     std::vector<std::string> files;
     std::vector<int> dpis;
     std::vector<ManifestRow> rows;
+    std::vector<std::size_t> firstRows;
 
-    [[nodiscard]] Image render(const NoteStudio& studio, std::size_t i) const
+    // Draws scan i and puts the wear of its notes into their rows, which
+    // no other scan's rendering touches.
+    [[nodiscard]] Image render(const NoteStudio& studio, std::size_t i, std::vector<ManifestRow>& rowsOut) const
     {
-        return pages.empty() ? studio.render(notes[i]).image : studio.renderPage(pages[i].recipe).image;
+        if (pages.empty()) {
+            RenderedNote note = studio.render(notes[i]);
+            rowsOut[firstRows[i]].wear = note.wear;
+            return std::move(note.image);
+        }
+        RenderedPage page = studio.renderPage(pages[i].recipe);
+        for (std::size_t k = 0; k < page.wear.size(); ++k)
+            rowsOut[firstRows[i] + k].wear = page.wear[k];
+        return std::move(page.image);
     }
 };
 
@@ -53,6 +64,7 @@ PlannedScans planScans(const GeneratorOptions& options, const NoteStudio& studio
     if (options.notes == 1) {
         scans.notes = planNotes(options, fontChoicesOf(studio));
         for (const NoteRecipe& recipe : scans.notes) {
+            scans.firstRows.push_back(scans.rows.size());
             scans.rows.push_back(manifestRowOf(recipe));
             scans.files.push_back(scans.rows.back().file);
             scans.dpis.push_back(recipe.dpi);
@@ -62,6 +74,7 @@ PlannedScans planScans(const GeneratorOptions& options, const NoteStudio& studio
     scans.pages = planPages(options, fontChoicesOf(studio));
     for (const PlannedPage& page : scans.pages) {
         const std::vector<ManifestRow> rows = manifestRowsOf(page);
+        scans.firstRows.push_back(scans.rows.size());
         scans.rows.insert(scans.rows.end(), rows.begin(), rows.end());
         scans.files.push_back(page.file);
         scans.dpis.push_back(page.recipe.dpi);
@@ -76,6 +89,7 @@ std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ost
     validate(options);
     const NoteStudio studio(serialFontsOf(options));
     const PlannedScans scans = planScans(options, studio);
+    std::vector<ManifestRow> rows = scans.rows;
     const std::size_t count = scans.files.size();
     std::filesystem::create_directories(options.outDir);
 
@@ -96,7 +110,7 @@ std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ost
             if (i >= count || failed.load())
                 return;
             try {
-                const Image image = scans.render(studio, i);
+                const Image image = scans.render(studio, i, rows);
                 writeBmp(image, options.outDir / scans.files[i], scans.dpis[i]);
                 if (i < thumbnails.size())
                     thumbnails[i] = contactThumbnail(image);
@@ -126,13 +140,13 @@ std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ost
     if (failure)
         std::rethrow_exception(failure);
 
-    writeManifest(options.outDir / "manifest.csv", scans.rows);
+    writeManifest(options.outDir / "manifest.csv", rows);
 
     if (wantSheet) {
         const std::vector<std::string> captions(scans.files.begin(), scans.files.begin() + static_cast<std::ptrdiff_t>(sheetCount));
         writeContactSheet(options.contactSheet, thumbnails, captions);
     }
-    return scans.rows;
+    return rows;
 }
 
 } // namespace kvindo::notegen

@@ -21,7 +21,8 @@ class NoteStudio;
 // folder (created when missing; other files in it are left alone), and the
 // contact sheet when asked for: with one note to a scan the scans of
 // planNotes, with several the pages of planPages. The same options give the same bytes, however
-// many threads render. Returns the manifest rows (one per note). Errors (a file that cannot
+// many threads render. Returns the manifest rows (one per note, with the wear each
+// shows). Errors (a file that cannot
 // be written, a bad option) are thrown as std::exception after the running
 // renders have stopped. Needs a GuiSession in the calling thread.
 std::vector<ManifestRow> generateNotes(const GeneratorOptions& options, std::ostream* progress = nullptr);

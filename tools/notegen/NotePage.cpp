@@ -52,6 +52,7 @@ NoteRecipe printRecipeOf(const PageRecipe& recipe, std::size_t k)
     print.canvas = recipe.canvas;
     print.background = recipe.background;
     print.seed = pageStreamSeed(recipe.seed, k + 1);
+    print.wear = recipe.wear;
     return print;
 }
 

@@ -4,6 +4,7 @@
 #include "tools/notegen/NoteRecipe.h"
 #include "tools/notegen/NoteTruth.h"
 #include "tools/notegen/ScanComposer.h"
+#include "tools/notegen/WearKind.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,7 @@ struct PageRecipe {
     Storage storage = Storage::Rgb24;
     std::uint64_t seed = 0;             // of everything drawn: the search, the prints, the ground, the tone
     std::vector<PageNote> notes;
+    double wear = 0.0;                  // 0 to 1: how worn every note and the scan look; 0: not at all
     friend bool operator==(const PageRecipe&, const PageRecipe&) = default;
 };
 
@@ -51,8 +53,8 @@ struct PageRecipe {
 [[nodiscard]] std::vector<NoteTruth> truthsOf(const PageRecipe& recipe);
 
 // The recipe of note k of the page as paintNote takes it: its side, face
-// value and number at the page's resolution, its print drawn from a seed of
-// its own under the page's.
+// value and number at the page's resolution and wear, its print drawn from
+// a seed of its own under the page's.
 [[nodiscard]] NoteRecipe printRecipeOf(const PageRecipe& recipe, std::size_t k);
 
 // The random stream of note k's print under a page seed; stream 0 is the
@@ -65,6 +67,7 @@ struct RenderedPage {
     Image image; // in the recipe's storage
     std::vector<PageNote> notes;
     std::vector<NoteTruth> truths;
+    std::vector<WearRecord> wear; // each note's, in the same order
 };
 
 } // namespace kvindo::notegen

@@ -123,8 +123,16 @@ void drawSerial(QPainter& painter, const SerialFont& font, const layout::SerialL
     }
 }
 
+// Ink worn away by a share: the paper shows through it.
+QColor faded(const QColor& ink, double fade)
+{
+    if (!(fade > 0.0))
+        return ink;
+    return withAlpha(ink, static_cast<int>(std::lround(255.0 * (1.0 - std::min(fade, 1.0)))));
+}
+
 void paintFront(QPainter& painter, const NoteRecipe& recipe, const SerialFont& font, const NoteTexts& texts,
-                const NoteColours& colours, Random& random)
+                const NoteColours& colours, const NoteWear& wear, Random& random)
 {
     const QColor ink = jitter(colours.ink, 8, random);
 
@@ -171,8 +179,8 @@ void paintFront(QPainter& painter, const NoteRecipe& recipe, const SerialFont& f
 
     const QColor red = jitter(QColor(168, 30, 34), 10, random);
     const QColor blue = jitter(QColor(30, 50, 142), 10, random);
-    drawSerial(painter, font, layout::Zone1Line, recipe.series, recipe.serial, red);
-    drawSerial(painter, font, layout::Zone2Line, recipe.series, recipe.serial, blue);
+    drawSerial(painter, font, layout::Zone1Line, recipe.series, recipe.serial, faded(red, wear.redFade));
+    drawSerial(painter, font, layout::Zone2Line, recipe.series, recipe.serial, faded(blue, wear.blueFade));
 }
 
 void paintBack(QPainter& painter, const NoteRecipe& recipe, const NoteTexts& texts, const NoteColours& colours,
@@ -195,7 +203,8 @@ void paintBack(QPainter& painter, const NoteRecipe& recipe, const NoteTexts& tex
 
 } // namespace
 
-QImage paintNote(const NoteRecipe& recipe, const SerialFont& font, const NoteTexts& texts, double s, Random& random)
+QImage paintNote(const NoteRecipe& recipe, const SerialFont& font, const NoteTexts& texts, double s, Random& random,
+                 const NoteWear& wear)
 {
     const int w = static_cast<int>(std::ceil(layout::NoteWidth * s));
     const int h = static_cast<int>(std::ceil(layout::NoteHeight * s));
@@ -214,7 +223,7 @@ QImage paintNote(const NoteRecipe& recipe, const SerialFont& font, const NoteTex
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.scale(s, s);
     if (recipe.front)
-        paintFront(painter, recipe, font, texts, colours, random);
+        paintFront(painter, recipe, font, texts, colours, wear, random);
     else
         paintBack(painter, recipe, texts, colours, random);
     return image;

@@ -100,6 +100,8 @@ void validate(const GeneratorOptions& o)
         throw std::invalid_argument("--canvas needs at least one of note, a4-portrait, a4-landscape");
     if (o.backgrounds.empty())
         throw std::invalid_argument("--background needs at least one of black, gray, white");
+    if (!(o.wear >= 0.0 && o.wear <= 1.0))
+        throw std::invalid_argument("--wear must lie between 0 and 1");
     if (o.jobs < 0 || o.jobs > 64)
         throw std::invalid_argument("--jobs must lie between 1 and 64 (0: one per core)");
 }
@@ -151,6 +153,7 @@ std::vector<NoteRecipe> planNotes(const GeneratorOptions& o, const std::vector<F
             recipe.serial = drawSerial(random);
         } while (!names.insert(formatNoteFileName(nameOf(recipe))).second);
         recipe.seed = deriveSeed(o.seed, i);
+        recipe.wear = o.wear;
         recipes.push_back(std::move(recipe));
     }
     return recipes;

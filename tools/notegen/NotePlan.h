@@ -23,6 +23,7 @@ struct GeneratorOptions {
     std::vector<std::filesystem::path> fonts; // serial-number fonts; empty: the glyph sheet's
     std::vector<Canvas> canvases = {Canvas::Note}; // taken in turn, scan by scan
     std::vector<Background> backgrounds = {Background::Black}; // taken in turn, scan by scan
+    double wear = 0.0;             // 0 to 1: how worn every note and scan look; 0: not at all
     std::filesystem::path contactSheet;       // PNG of the first dozen scans; empty: none
     int jobs = 0;                  // rendering threads; 0: one per core
 };
@@ -47,7 +48,8 @@ struct FontChoice {
 // or fitted colour table), some 32-bit, among those allowed. File names are
 // unique. The canvases come in turn (note i takes canvas i modulo their
 // number) and draw nothing, so that the notes are the same on any canvas;
-// the backgrounds likewise.
+// the backgrounds likewise. Every note takes the options' wear, which draws
+// nothing here either.
 [[nodiscard]] std::vector<NoteRecipe> planNotes(const GeneratorOptions& options, const std::vector<FontChoice>& fonts);
 
 } // namespace kvindo::notegen

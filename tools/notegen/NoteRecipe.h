@@ -56,6 +56,7 @@ struct NoteRecipe {
     Canvas canvas = Canvas::Note;
     Background background = Background::Black;
     std::uint64_t seed = 0;    // of everything drawn while rendering
+    double wear = 0.0;         // 0 to 1: how worn the note and its scan look; 0: not at all
 };
 
 // The coded fields of a file name Note-dpi-s-o-vvvv-SSnnnnnnn.bmp.

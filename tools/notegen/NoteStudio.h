@@ -6,6 +6,7 @@
 #include "tools/notegen/NoteTexts.h"
 #include "tools/notegen/NoteTruth.h"
 #include "tools/notegen/SerialFont.h"
+#include "tools/notegen/WearKind.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,10 +15,11 @@
 
 namespace kvindo::notegen {
 
-// One generated scan and where its note lies.
+// One generated scan, where its note lies and the wear it shows.
 struct RenderedNote {
     Image image; // in the recipe's storage: 8-bit indexed, 24-bit or 32-bit
     NoteTruth truth;
+    WearRecord wear;
 };
 
 // The fonts and texts of the notes, prepared once, and the rendering of
@@ -32,12 +34,16 @@ public:
     [[nodiscard]] const SerialFont& font(const std::filesystem::path& file) const;
 
     // Draws the scan of a recipe; everything random comes from the recipe's seed,
-    // so the same recipe gives the same pixels.
+    // so the same recipe gives the same pixels. The wear (planNoteWear,
+    // planScanWear) comes from streams of its own under that seed: a
+    // recipe drawn with wear is the same scan as without it but for the
+    // wear, and without wear it draws nothing of it.
     [[nodiscard]] RenderedNote render(const NoteRecipe& recipe) const;
 
     // Draws a whole-bed page with its notes as layOutPage lays them out, each
-    // printed as render() prints a note, on one ground with one blur, tone
-    // and noise. The notes come back in reading order with where each lies.
+    // printed as render() prints a note, worn as its own, on one ground with
+    // one blur, tone, noise and scan wear. The notes come back in reading
+    // order with where each lies and the wear each shows.
     // Throws std::invalid_argument when the notes do not fit (layOutPage).
     [[nodiscard]] RenderedPage renderPage(const PageRecipe& recipe) const;
 

@@ -46,6 +46,7 @@ std::vector<PlannedPage> planPages(const GeneratorOptions& options, const std::v
         const Canvas canvas = options.canvases[index % options.canvases.size()];
         page.canvas = canvas == Canvas::Note ? Canvas::A4Portrait : canvas;
         page.background = options.backgrounds[index % options.backgrounds.size()];
+        page.wear = options.wear;
         for (std::size_t k = first; k < first + perPage; ++k)
             page.notes.push_back(pageNoteOf(recipes[k]));
         page = layOutPage(page);
@@ -64,7 +65,7 @@ std::vector<ManifestRow> manifestRowsOf(const PlannedPage& page)
         const PageNote& note = r.notes[static_cast<std::size_t>(k)];
         rows.push_back({page.file, r.dpi, note.front, note.upright, note.denomination, note.series, note.serial,
                         note.tilt, note.font.stem().string(), bitDepthOf(r.storage), r.canvas, r.background, k + 1,
-                        count});
+                        count, {r.wear, {}, {}}});
     }
     return rows;
 }

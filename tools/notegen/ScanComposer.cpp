@@ -165,8 +165,8 @@ namespace {
 // covers and with what colour.
 class LaidPrint {
 public:
-    LaidPrint(const QImage& printed, const NoteTruth& truth, int width)
-        : m_truth(truth), m_sampler(printed), m_width(width),
+    LaidPrint(const QImage& printed, const NoteTruth& truth, const std::vector<DogEar>& cutCorners, int width)
+        : m_truth(truth), m_sampler(printed), m_cutCorners(cutCorners), m_width(width),
           m_noteW(layout::NoteWidth * truth.pixelsPerMm), m_noteH(layout::NoteHeight * truth.pixelsPerMm)
     {
         const double a = truth.tiltDegrees * std::numbers::pi / 180.0;
@@ -210,10 +210,14 @@ public:
             return;
         const double u = m_u0 + m_ca * i;
         const double v = m_v0 - m_sa * i;
-        const double cover
-            = std::clamp(std::min(std::min(u, m_noteW - u), std::min(v, m_noteH - v)) + 0.5, 0.0, 1.0);
+        double cover = std::clamp(std::min(std::min(u, m_noteW - u), std::min(v, m_noteH - v)) + 0.5, 0.0, 1.0);
         if (cover <= 0.0)
             return;
+        if (!m_cutCorners.empty()) {
+            cover = uncut(u, v, cover);
+            if (cover <= 0.0)
+                return;
+        }
         double colour[3];
         m_sampler.sample((m_truth.upright ? u : m_noteW - u) - 0.5, (m_truth.upright ? v : m_noteH - v) - 0.5, colour);
         for (int c = 0; c < 3; ++c)
@@ -221,8 +225,21 @@ public:
     }
 
 private:
+    // What is left of a cover at note pixel (u, v) as it lies, once the
+    // folded corners are taken off, antialiased along their folds.
+    [[nodiscard]] double uncut(double u, double v, double cover) const
+    {
+        const double s = m_truth.pixelsPerMm;
+        const double x = (m_truth.upright ? u : m_noteW - u) / s;
+        const double y = (m_truth.upright ? v : m_noteH - v) / s;
+        for (const DogEar& ear : m_cutCorners)
+            cover = std::min(cover, std::clamp(ear.keptSideOf(x, y) * s + 0.5, 0.0, 1.0));
+        return cover;
+    }
+
     NoteTruth m_truth;
     BilinearSampler m_sampler;
+    std::vector<DogEar> m_cutCorners;
     int m_width;
     double m_noteW;
     double m_noteH;
@@ -236,13 +253,14 @@ private:
 
 } // namespace
 
-Image composeScan(const std::vector<PrintedNote>& notes, const ScanSize& size, Background background, Random& random)
+Image composeScan(const std::vector<PrintedNote>& notes, const ScanSize& size, Background background, Random& random,
+                  const ScanWear& wear)
 {
     const ScanGround ground(background, size.width, size.height, size.pixelsPerMm, random);
     std::vector<LaidPrint> prints;
     prints.reserve(notes.size());
     for (const PrintedNote& note : notes)
-        prints.emplace_back(*note.printed, note.truth, size.width);
+        prints.emplace_back(*note.printed, note.truth, note.cutCorners, size.width);
 
     Image scan(PixelFormat::Rgb24, size.width, size.height);
     for (int j = 0; j < size.height; ++j) {
@@ -261,14 +279,19 @@ Image composeScan(const std::vector<PrintedNote>& notes, const ScanSize& size, B
         }
     }
 
+    markGlass(scan, wear);
     blurRgb24(scan, random.uniform(0.3, 1.0));
+    if (wear.defocus > 0.0)
+        blurRgb24(scan, wear.defocus);
     applyTone(scan, random);
+    if (wear.jpegQuality > 0)
+        roundTripJpeg(scan, wear.jpegQuality);
     return scan;
 }
 
 Image composeScan(const QImage& printed, const CanvasPlan& plan, Background background, Random& random)
 {
-    return composeScan({{&printed, plan.truth}}, {plan.width, plan.height, plan.truth.pixelsPerMm}, background, random);
+    return composeScan({{&printed, plan.truth, {}}}, {plan.width, plan.height, plan.truth.pixelsPerMm}, background, random);
 }
 
 } // namespace kvindo::notegen

@@ -3,6 +3,8 @@
 #include "engine/Image.h"
 #include "tools/notegen/NoteRecipe.h"
 #include "tools/notegen/NoteTruth.h"
+#include "tools/notegen/ScanWear.h"
+#include "tools/notegen/WearMarks.h"
 
 #include <QImage>
 
@@ -54,10 +56,12 @@ struct PageSize {
 [[nodiscard]] CanvasPlan planPage(double pixelsPerMm, double tiltDegrees, bool upright, PageSize page);
 
 // A printed note (upright, as paintNote draws it at the truth's scale) and
-// where it lies on the scan.
+// where it lies on the scan, with the corners folded away (DogEar), which
+// leave the ground showing.
 struct PrintedNote {
     const QImage* printed = nullptr;
     NoteTruth truth;
+    std::vector<DogEar> cutCorners = {};
 };
 
 // The size of a scan in pixels and its scale.
@@ -74,9 +78,11 @@ struct ScanSize {
 // turn over what lies below it; edges antialiased, colours sampled
 // bilinearly. A note may reach past the scan's border, which cuts it. Then
 // blurs the scan a little, shifts brightness and contrast, and adds sensor
-// noise, all drawn from Random. The result is 24-bit.
+// noise, all drawn from Random. The result is 24-bit. The scan's wear, when
+// it has any, is drawn at its places in that sequence: the lid shadow, dust
+// and hairs before the blur, the defocus after it, the JPEG round trip last.
 [[nodiscard]] Image composeScan(const std::vector<PrintedNote>& notes, const ScanSize& size, Background background,
-                                Random& random);
+                                Random& random, const ScanWear& wear = {});
 
 // The same for the one note of a plan.
 [[nodiscard]] Image composeScan(const QImage& printed, const CanvasPlan& plan, Background background, Random& random);

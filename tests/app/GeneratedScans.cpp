@@ -57,12 +57,12 @@ notegen::NoteRecipe unsureNoteRecipe()
 {
     notegen::NoteRecipe recipe;
     recipe.denomination = 50;
-    recipe.dpi = 240;
+    recipe.dpi = 150;
     recipe.tilt = 6.0;
     recipe.serial = "5564139";
     recipe.font = notegen::resolveFont("C059-Bold");
     recipe.series = studioFor(recipe.font).fonts().front()->seriesLetters().substr(0, 2);
-    recipe.seed = 7;
+    recipe.seed = 25;
     return recipe;
 }
 

@@ -30,7 +30,7 @@ std::filesystem::path writeText(const std::filesystem::path& folder, const std::
 // of the page's columns for the faithful stages, which give up on it.
 [[nodiscard]] notegen::NoteRecipe wholePageRecipe();
 
-// A 50-rouble front whose serial 5564139 is set in the C059 Bold face, 240
+// A 50-rouble front whose serial 5564139 is set in the C059 Bold face, 150
 // dpi, tilted by 6 degrees: the face's ball terminals close the counters of
 // 3, 5, 6 and 9, so that the engine's matcher alone reads some digits '*'.
 [[nodiscard]] notegen::NoteRecipe unsureNoteRecipe();

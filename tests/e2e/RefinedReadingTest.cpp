@@ -213,17 +213,18 @@ TEST(RefinedReading, WholeFlatbedPagesOfEitherOrientation)
     }
 }
 
-// In a face whose ball terminals close the counters of 3, 5, 6 and 9 the
-// matcher is unsure: alone it marks those digits "*" rather than guess;
-// asked, a second reader that reads the field settles them.
+// In a face whose ball terminals close the counters of 3, 5, 6 and 9,
+// scanned at 150 dpi, the matcher is unsure of some: alone it marks them
+// "*" rather than guess; asked, a second reader that reads the field
+// settles them.
 TEST(RefinedReading, AnUnsureMatcherAsksAndNeverGuesses)
 {
     const ReferenceGlyphsLoaded glyphs;
     const char* serial = "5564139";
     const notegen::NoteStudio studio({notegen::resolveFont("C059-Bold")});
-    const NoteRecipe recipe = test::recipeFor({true, 50, true, 240, 6, Storage::Rgb24, serial},
+    const NoteRecipe recipe = test::recipeFor({true, 50, true, 150, 6, Storage::Rgb24, serial},
                                               notegen::resolveFont("C059-Bold"),
-                                              studio.fonts().front()->seriesLetters().substr(0, 2), 7);
+                                              studio.fonts().front()->seriesLetters().substr(0, 2), 25);
     const Image scan = studio.render(recipe).image;
 
     const ScriptedOpinion missing(false);

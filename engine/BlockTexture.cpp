@@ -44,10 +44,10 @@ std::vector<double> boxMeans(const std::vector<double>& values, int width, int h
 
 } // namespace
 
-Texture texturedBlocks(const ScanBlocks& b, double overNoise)
+Texture measureTexture(const ScanBlocks& b)
 {
     Texture t;
-    t.mask.assign(b.blocks.size(), 0);
+    t.values.assign(b.blocks.size(), 0);
     const int cell = std::max(1, static_cast<int>(std::lround(LeastCellPx / b.factor)));
     if (b.width < 2 * cell + 1 || b.height < 2 * cell + 1)
         return t;
@@ -61,9 +61,7 @@ Texture texturedBlocks(const ScanBlocks& b, double overNoise)
     if (cell > 1)
         means = boxMeans(means, b.width, b.height, cell / 2);
     // Bends across the columns and across the rows, each averaged round the
-    // block; the lesser is its texture. Print bends both ways; a straight
-    // line along the scan's edge, as where a lid's shadow ends, bends across
-    // itself alone.
+    // block; their sum is its texture.
     std::vector<double> across(b.blocks.size(), 0);
     std::vector<double> down(b.blocks.size(), 0);
     for (int y = cell; y + cell < b.height; ++y)
@@ -75,7 +73,7 @@ Texture texturedBlocks(const ScanBlocks& b, double overNoise)
     t.reach = TextureRadius * cell + cell / 2;
     across = boxMeans(across, b.width, b.height, TextureRadius * cell);
     down = boxMeans(down, b.width, b.height, TextureRadius * cell);
-    std::vector<double> texture(b.blocks.size());
+    std::vector<double>& texture = t.values;
     for (std::size_t p = 0; p < texture.size(); ++p)
         texture[p] = across[p] + down[p];
     // The backing's noise: the median texture just inside the border, where
@@ -91,10 +89,17 @@ Texture texturedBlocks(const ScanBlocks& b, double overNoise)
     }
     const auto middle = inside.begin() + static_cast<std::ptrdiff_t>(inside.size() / 2);
     std::nth_element(inside.begin(), middle, inside.end());
-    const double threshold = std::max(LeastTexture, overNoise * *middle);
-    for (std::size_t p = 0; p < t.mask.size(); ++p)
-        t.mask[p] = texture[p] > threshold ? 1 : 0;
+    t.noise = *middle;
     return t;
+}
+
+std::vector<std::uint8_t> Texture::above(double overNoise) const
+{
+    const double threshold = std::max(LeastTexture, overNoise * noise);
+    std::vector<std::uint8_t> mask(values.size(), 0);
+    for (std::size_t p = 0; p < mask.size(); ++p)
+        mask[p] = values[p] > threshold ? 1 : 0;
+    return mask;
 }
 
 } // namespace kvindo

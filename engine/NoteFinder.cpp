@@ -251,15 +251,16 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     // Each look is taken wherever the scan has room for a note beside those
     // found, and what it finds is taken where it is not those.
     const std::vector<std::uint8_t> despeckled = withoutSpecks(offTheBacking, blocks.width, blocks.height);
-    const Texture clearTexture = texturedBlocks(blocks, ClearTexture);
-    const Texture faintTexture = texturedBlocks(blocks, FaintTexture);
-    const std::vector<std::uint8_t> clearlyTextured = withoutSpecks(clearTexture.mask, blocks.width, blocks.height);
-    const std::vector<std::uint8_t> faintlyTextured = opened(faintTexture.mask, blocks.width, blocks.height, 1);
+    const Texture texture = measureTexture(blocks);
+    const std::vector<std::uint8_t> clearMask = texture.above(ClearTexture);
+    const std::vector<std::uint8_t> clearlyTextured = withoutSpecks(clearMask, blocks.width, blocks.height);
+    const std::vector<std::uint8_t> faintlyTextured
+        = opened(texture.above(FaintTexture), blocks.width, blocks.height, 1);
     // A straight line where a lid's shadow ends is textured too, and may
     // touch a note lying near the scan's edge: opened wider, the clear
     // texture loses such thin lines and keeps the note.
     const std::vector<std::uint8_t> clearWithoutLines
-        = opened(clearTexture.mask, blocks.width, blocks.height, ThinLineBlocks);
+        = opened(clearMask, blocks.width, blocks.height, ThinLineBlocks);
     struct Look {
         const std::vector<std::uint8_t>* mask;
         int growPx;          // how far the mask is grown
@@ -272,9 +273,9 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     // it: the one nearer a note's proportions stands.
     std::vector<NoteFrame> wholes;
     std::size_t lastLook = 0;
-    for (const Look& look : {Look{&clearlyTextured, 0, clearTexture.reach, LeastTexturedCover, false},
-                             Look{&faintlyTextured, 0, faintTexture.reach, LeastTexturedCover, true},
-                             Look{&clearWithoutLines, 0, clearTexture.reach, LeastTexturedCover, false},
+    for (const Look& look : {Look{&clearlyTextured, 0, texture.reach, LeastTexturedCover, false},
+                             Look{&faintlyTextured, 0, texture.reach, LeastTexturedCover, true},
+                             Look{&clearWithoutLines, 0, texture.reach, LeastTexturedCover, false},
                              Look{&despeckled, PrintMarginPx / 2, 0, 0, false},
                              Look{&despeckled, PrintMarginPx, 0, 0, false},
                              Look{&offTheBacking, PrintMarginPx, 0, 0, false},

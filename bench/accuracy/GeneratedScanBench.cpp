@@ -94,9 +94,10 @@ void AnalyzeGeneratedDisplayOn(benchmark::State& state)
     }
 }
 
-void AnalyzeGeneratedRefinedMatcherAlone(benchmark::State& state)
+// The refined reading of one note on the scan, with the matcher alone.
+void ReadNoteOf(benchmark::State& state, const Image& scan)
 {
-    Image source = *generatedScan;
+    Image source = scan;
     kvindo::AnalisysResult result{};
     kvindo::RefinedReading refined;
     for (auto _ : state) {
@@ -105,6 +106,8 @@ void AnalyzeGeneratedRefinedMatcherAlone(benchmark::State& state)
     }
     state.SetLabel(refined.serial);
 }
+
+void AnalyzeGeneratedRefinedMatcherAlone(benchmark::State& state) { ReadNoteOf(state, *generatedScan); }
 
 void ReadNotesOf(benchmark::State& state, const Image& scan)
 {
@@ -123,17 +126,7 @@ void ReadNotesOf(benchmark::State& state, const Image& scan)
 
 void AnalyzeGeneratedNotesRefined(benchmark::State& state) { ReadNotesOf(state, *generatedScan); }
 
-void AnalyzePageNoteRefined(benchmark::State& state)
-{
-    Image source = (*generatedPages)[0];
-    kvindo::AnalisysResult result{};
-    kvindo::RefinedReading refined;
-    for (auto _ : state) {
-        kvindo::AnalyzeNoteRefined(source, false, nullptr, result, refined);
-        benchmark::DoNotOptimize(refined);
-    }
-    state.SetLabel(refined.serial);
-}
+void AnalyzePageNoteRefined(benchmark::State& state) { ReadNoteOf(state, (*generatedPages)[0]); }
 
 void AnalyzePageNotesRefined(benchmark::State& state)
 {

@@ -55,8 +55,8 @@ TEST(BlockTexture, PrintedPaperStandsApartFromAShadowAndACardDoesNot)
                 level -= 4 + (c.printed ? ((x + y) % 2) * 3.0 : 0);
             return level;
         });
-        const Texture texture = texturedBlocks(b, 3.0);
-        const std::vector<std::uint8_t>& mask = texture.mask;
+        const Texture texture = measureTexture(b);
+        const std::vector<std::uint8_t> mask = texture.above(3.0);
         const int reach = texture.reach;
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x) {

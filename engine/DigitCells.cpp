@@ -157,8 +157,7 @@ DigitCells findDigitCells(const Image& ink, double pitch)
             split.push_back({c.left + width * k / parts, c.left + width * (k + 1) / parts, c.ink / parts});
     }
 
-    // The digits follow the widest spacing; the last seven characters are
-    // taken when more come after it.
+    // The digits follow the widest spacing.
     std::size_t firstDigit = 0;
     int widest = -1;
     for (std::size_t i = 1; i < split.size(); ++i)
@@ -173,7 +172,18 @@ DigitCells findDigitCells(const Image& ink, double pitch)
         }
         firstDigit = split.size() - 7;
     }
-    firstDigit = split.size() - 7 > firstDigit ? split.size() - 7 : firstDigit;
+    // More than seven after it: the seven inkiest in a row, the later of
+    // equals (a stain's rim or a crease beside the number leaves a sliver
+    // of ink at the end of the row, a figure is heavier).
+    const auto inkOf = [&](std::size_t first) {
+        int ink = 0;
+        for (std::size_t k = first; k < first + 7; ++k)
+            ink += split[k].ink;
+        return ink;
+    };
+    for (std::size_t first = firstDigit + 1; first + 7 <= split.size(); ++first)
+        if (inkOf(first) >= inkOf(firstDigit))
+            firstDigit = first;
     for (int k = 0; k < 7; ++k) {
         const Run& c = split[firstDigit + static_cast<std::size_t>(k)];
         result.cells[k] = CellBox{c.left, top, c.right, bottom};

@@ -214,4 +214,14 @@ int settlingZone(const ZoneDigit& a, const ZoneDigit& b) noexcept
     return -1;
 }
 
+bool sureApart(const ZoneDigit& a, const ZoneDigit& b) noexcept
+{
+    if (!a.found || !b.found)
+        return false;
+    const int bestA = bestDigitOf(a.odds);
+    const int bestB = bestDigitOf(b.odds);
+    return bestA != bestB && a.odds[static_cast<std::size_t>(bestA)] >= AcceptOdds
+        && b.odds[static_cast<std::size_t>(bestB)] >= AcceptOdds;
+}
+
 } // namespace kvindo

@@ -105,4 +105,10 @@ struct ZoneDigit {
 // gives '*' where they disagree).
 [[nodiscard]] int settlingZone(const ZoneDigit& a, const ZoneDigit& b) noexcept;
 
+// Whether two zones each read a place surely (AcceptOdds) as a different
+// digit: then neither is taken, however much surer one of them is (a zone
+// whose digits were misplaced reads the wrong figure as surely as the
+// right one).
+[[nodiscard]] bool sureApart(const ZoneDigit& a, const ZoneDigit& b) noexcept;
+
 } // namespace kvindo

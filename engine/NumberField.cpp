@@ -1,5 +1,7 @@
 #include "engine/NumberField.h"
 
+#include "engine/PaperLevel.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -326,12 +328,13 @@ void sampleChannel(Image& levels, const Image& source, const FieldGrid& grid, In
 }
 
 template <PixelFormat Format>
-InkField sampleInk(const Image& source, const FieldGrid& grid)
+InkField sampleInk(const Image& source, const FieldGrid& grid, double pixelsPerMm)
 {
     InkField field;
     field.channel = bestChannel<Format>(source, grid);
     field.levels = Image::gray(grid.width, grid.height);
     sampleChannel<Format>(field.levels, source, grid, field.channel);
+    levelPaper(field.levels, pixelsPerMm);
     std::array<std::uint32_t, 256> histogram{};
     for (int y = 0; y < grid.height; ++y) {
         const std::uint8_t* level = field.levels.row(y);
@@ -359,9 +362,9 @@ InkField sampleInkField(const Image& source, const NoteFrame& frame, const NoteR
 {
     const FieldGrid grid = gridOf(frame, region, pixelsPerMm);
     switch (source.format()) {
-    case PixelFormat::Rgb24: return sampleInk<PixelFormat::Rgb24>(source, grid);
-    case PixelFormat::Rgb32: return sampleInk<PixelFormat::Rgb32>(source, grid);
-    default: return sampleInk<PixelFormat::Indexed8>(source, grid);
+    case PixelFormat::Rgb24: return sampleInk<PixelFormat::Rgb24>(source, grid, pixelsPerMm);
+    case PixelFormat::Rgb32: return sampleInk<PixelFormat::Rgb32>(source, grid, pixelsPerMm);
+    default: return sampleInk<PixelFormat::Indexed8>(source, grid, pixelsPerMm);
     }
 }
 

@@ -3,11 +3,11 @@
 #include "engine/AnalyzeNote.h"
 #include "engine/DigitDecision.h"
 #include "engine/EngineError.h"
-#include "engine/GlyphCounters.h"
 #include "engine/MarkClassifier.h"
 #include "engine/NoteFinder.h"
 #include "engine/NoteRelocator.h"
 #include "engine/NoteZones.h"
+#include "engine/ZoneMatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,6 @@
 namespace kvindo {
 
 namespace {
-
-// The digits' pitch on the note.
-constexpr double DigitPitchMm = 2.712;
 
 // A number field is sampled this much beyond its nominal region on every
 // side, so that a localisation a little off still holds the whole number.
@@ -31,75 +28,6 @@ constexpr double LengtheningMm = 3.0;
 constexpr double EnlargementShare = 0.025;
 // A front read this surely from one of those tries ends them.
 constexpr double SureEnough = 0.99;
-
-// The digits only, with a little paper around, for the second reader:
-// binarised at the field's thin threshold, which keeps a heavy face's
-// narrow openings open (a 3 whose openings close reads as an 8 to any
-// reader).
-Image digitsOnly(const InkField& field, const DigitCells& cells)
-{
-    const int pad = 8;
-    const int left = std::max(0, cells.cells[0].left - pad);
-    const int right = std::min(field.levels.width(), cells.cells[6].right + pad);
-    int top = field.levels.height(), bottom = 0;
-    for (const CellBox& c : cells.cells) {
-        top = std::min(top, c.top);
-        bottom = std::max(bottom, c.bottom);
-    }
-    top = std::max(0, top - pad);
-    bottom = std::min(field.levels.height(), bottom + pad);
-    Image out = Image::gray(std::max(1, right - left), std::max(1, bottom - top));
-    for (int y = 0; y < out.height() && top + y < field.levels.height(); ++y) {
-        const std::uint8_t* level = field.levels.row(top + y) + left;
-        std::uint8_t* ink = out.row(y);
-        for (int x = 0; x < out.width() && left + x < field.levels.width(); ++x)
-            ink[x] = level[x] < field.thinThreshold ? 0 : 255;
-    }
-    return out;
-}
-
-struct ZoneWork {
-    RefinedZone zone;
-    InkField ink;
-    std::array<DigitOdds, 7> odds{};
-    std::array<bool, 7> countersSeen{}; // a closed figure's counters, seen at the thin threshold
-};
-
-ZoneDigit zoneDigit(const ZoneWork& work, std::size_t k)
-{
-    return {work.zone.matcher.found, work.odds[k], work.countersSeen[k]};
-}
-
-ZoneWork readZone(const Image& source, const NoteFrame& frame, const NoteRegion& region)
-{
-    ZoneWork work;
-    work.ink = sampleInkField(source, frame, sampledNumberField(region));
-    work.zone.matcher = readNumberField(work.ink, DigitClassifier::builtin(), DigitPitchMm * FieldPixelsPerMm);
-    for (std::size_t k = 0; k < 7; ++k) {
-        work.odds[k] = work.zone.matcher.found ? oddsOfScores(work.zone.matcher.scores[k]) : evenOdds();
-        // An 8 encloses two counters, which blur does not open at the thin
-        // threshold: with fewer, it is a figure whose openings closed at
-        // Otsu's threshold (a heavy 3, say); with two, it is no such figure.
-        // Asked wherever the matcher has an 8 in mind, leading or not; two
-        // counters only rule out the open figures where the 8 leads (a
-        // 6's hook may all but close a second one).
-        if (work.zone.matcher.found && (bestDigitOf(work.odds[k]) == 8 || work.odds[k][8] >= OpenDoubt)) {
-            const bool twoCounters =
-                countCounters(work.ink.levels, work.zone.matcher.cells.cells[k], work.ink.thinThreshold) >= 2;
-            const bool eightLeads = bestDigitOf(work.odds[k]) == 8;
-            for (int d = 0; d < 10; ++d)
-                if (twoCounters ? eightLeads && closesInto(d, 8) : d == 8)
-                    work.odds[k] = withoutDigit(work.odds[k], d);
-            work.zone.matcher.digits[k] = static_cast<char>('0' + bestDigitOf(work.odds[k]));
-            work.countersSeen[k] = twoCounters && eightLeads;
-        } else if (work.zone.matcher.found && bestDigitOf(work.odds[k]) == 6) {
-            // A 6 encloses a counter that a 5, its open figure, lacks.
-            work.countersSeen[k]
-                = countCounters(work.ink.levels, work.zone.matcher.cells.cells[k], work.ink.thinThreshold) >= 1;
-        }
-    }
-    return work;
-}
 
 // The second reader's digit for each place of a field: its reading when it
 // read exactly seven digits; when it read eight (a figure read as two), the
@@ -133,7 +61,7 @@ std::optional<std::string> opinionDigits(const std::optional<FieldText>& text, c
 // A zone's own digits: where the serial's digit is decided and one of the
 // zone's readers (the matcher or the second reader) read it there, that
 // digit (the other zone settled it); otherwise what the zone's readers say.
-void decideZone(ZoneWork& work, const std::optional<std::string>& second, const RefinedReading& reading)
+void decideZone(MatchedZone& work, const std::optional<std::string>& second, const RefinedReading& reading)
 {
     if (!work.zone.matcher.found && !second)
         return;
@@ -182,8 +110,8 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
     reading.upsideDown = placement.frame.acrossMm.y < 0 ? 1 : 0;
     reading.resolution
         = ResolutionFromWidth(std::hypot(placement.frame.alongMm.x, placement.frame.alongMm.y) * NominalNoteLengthMm);
-    ZoneWork zone1 = readZone(source, placement.frame, Zone1Upright);
-    ZoneWork zone2 = readZone(source, placement.frame, Zone2Upright);
+    MatchedZone zone1 = matchZone(source, placement.frame, Zone1Upright);
+    MatchedZone zone2 = matchZone(source, placement.frame, Zone2Upright);
     // A number in neither field: not a front after all (a back whose
     // pattern passed for a mark).
     reading.front = zone1.zone.matcher.found || zone2.zone.matcher.found;
@@ -198,17 +126,26 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
     // Where one zone settles a closed figure and the other is unsure of
     // it (damaged there), the closing doubt is the settling zone's alone.
     std::array<int, 7> settling{};
+    // Where each zone is sure of a different digit and neither was crossed
+    // by a line there, neither is taken.
+    std::array<bool, 7> conflict{};
     bool sure = true;
     for (std::size_t k = 0; k < 7; ++k) {
         combined[k] = combineCorrelated(zone1.odds[k], zone2.odds[k]);
         settling[k] = settlingZone(zoneDigit(zone1, k), zoneDigit(zone2, k));
+        if (const int clean = cleanZone(zone1, zone2, k); clean >= 0) {
+            // A line crossed the other zone's digit: this zone decides it.
+            settling[k] = clean;
+            combined[k] = (clean == 0 ? zone1 : zone2).odds[k];
+        }
+        conflict[k] = settling[k] < 0 && sureApart(zoneDigit(zone1, k), zoneDigit(zone2, k));
         if (settling[k] >= 0)
             readings[k].push_back((settling[k] == 0 ? zone1 : zone2).odds[k]);
         else
-            for (const ZoneWork* zone : {&zone1, &zone2})
+            for (const MatchedZone* zone : {&zone1, &zone2})
                 if (zone->zone.matcher.found)
                     readings[k].push_back(zone->odds[k]);
-        const DigitDecision alone = decideDigit(combined[k], {}, readings[k]);
+        const DigitDecision alone = conflict[k] ? DigitDecision{} : decideDigit(combined[k], {}, readings[k]);
         reading.matcherSerial += alone.digit;
         // The second reader is asked wherever the matcher alone gives '*'.
         sure = sure && alone.digit != '*';
@@ -219,9 +156,9 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
 
     if (!sure && opinion != nullptr && opinion->available()) {
         reading.opinionConsulted = true;
-        for (ZoneWork* zone : {&zone1, &zone2})
+        for (MatchedZone* zone : {&zone1, &zone2})
             if (zone->zone.matcher.found)
-                zone->zone.opinion = opinion->readDigits(digitsOnly(zone->ink, zone->zone.matcher.cells));
+                zone->zone.opinion = opinion->readDigits(opinionField(*zone));
     }
 
     const std::optional<std::string> second1 = opinionDigits(zone1.zone.opinion, zone1.odds);
@@ -237,7 +174,7 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
             if (second && (settling[k] < 0 || settling[k] == static_cast<int>(z) || vote == bestDigitOf(combined[k])))
                 votes.push_back(vote);
         }
-        const DigitDecision d = decideDigit(combined[k], votes, readings[k]);
+        const DigitDecision d = conflict[k] ? DigitDecision{} : decideDigit(combined[k], votes, readings[k]);
         reading.serial += d.digit;
         reading.digitConfidence[k] = d.confidence;
         least = std::min(least, d.digit == '*' ? 0.0 : d.confidence);

@@ -4,7 +4,9 @@
 // with display off should be at most that analysis's own. Then every note of
 // a scan read the refined way (AnalyzeNotesRefined): on the note's own scan,
 // and on a 300-dpi A4 page on a white lid with one, two and three notes,
-// beside the single-note refined reading of the one-note page.
+// beside the single-note refined reading of the one-note page. Last, a worn
+// note in a face other than the glyph sheet's (folds, grime, faded ink, dust,
+// a JPEG round trip), read faithfully and the refined way.
 #include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
 #include "engine/RefinedPage.h"
@@ -31,6 +33,7 @@ using kvindo::Image;
 // The scan, rendered once in main (the generator needs the GUI session),
 // and its BMP file, removed at exit; the pages of one to three notes.
 Image* generatedScan = nullptr;
+Image* wornScan = nullptr;
 std::filesystem::path scanFile;
 std::vector<Image>* generatedPages = nullptr;
 
@@ -54,24 +57,25 @@ Image renderPage(int notes)
     return studio.renderPage(recipe).image;
 }
 
-Image renderScan()
+Image renderScan(const std::filesystem::path& font = kvindo::notegen::defaultDigitFont(), double wear = 0.0)
 {
-    const kvindo::notegen::NoteStudio studio({kvindo::notegen::defaultDigitFont()});
+    const kvindo::notegen::NoteStudio studio({font});
     kvindo::notegen::NoteRecipe recipe;
     recipe.dpi = 300;
     recipe.tilt = 8.0;
     recipe.denomination = 1000;
     recipe.serial = "4725308";
     recipe.series = studio.fonts().front()->seriesLetters().substr(0, 2);
-    recipe.font = kvindo::notegen::defaultDigitFont();
+    recipe.font = font;
+    recipe.wear = wear;
     recipe.storage = kvindo::notegen::Storage::Rgb24;
     recipe.seed = 20240611;
     return studio.render(recipe).image;
 }
 
-void AnalyzeGeneratedDisplayOff(benchmark::State& state)
+void AnalyzeDisplayOff(benchmark::State& state, const Image& scan)
 {
-    Image source = *generatedScan;
+    Image source = scan;
     kvindo::AnalisysResult result{};
     for (auto _ : state) {
         kvindo::AnalyzeNote(source, false, nullptr, result);
@@ -79,6 +83,8 @@ void AnalyzeGeneratedDisplayOff(benchmark::State& state)
     }
     state.SetLabel(result.Zone1Number + " " + std::to_string(result.Denomination));
 }
+
+void AnalyzeGeneratedDisplayOff(benchmark::State& state) { AnalyzeDisplayOff(state, *generatedScan); }
 
 void AnalyzeGeneratedDisplayOn(benchmark::State& state)
 {
@@ -133,6 +139,10 @@ void AnalyzePageNotesRefined(benchmark::State& state)
     ReadNotesOf(state, (*generatedPages)[static_cast<std::size_t>(state.range(0)) - 1]);
 }
 
+void AnalyzeWornDisplayOff(benchmark::State& state) { AnalyzeDisplayOff(state, *wornScan); }
+
+void AnalyzeWornRefinedMatcherAlone(benchmark::State& state) { ReadNoteOf(state, *wornScan); }
+
 void LoadGeneratedBmp24(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -152,6 +162,8 @@ BENCHMARK(LoadGeneratedBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalyzeGeneratedNotesRefined)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalyzePageNoteRefined)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalyzePageNotesRefined)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalyzeWornDisplayOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalyzeWornRefinedMatcherAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -162,6 +174,8 @@ int main(int argc, char** argv)
     kvindo::LoadReferenceGlyphs();
     Image scan = renderScan();
     generatedScan = &scan;
+    Image worn = renderScan(kvindo::notegen::resolveFont("C059-Bold"), 0.7);
+    wornScan = &worn;
     std::vector<Image> pages;
     for (int notes = 1; notes <= 3; ++notes)
         pages.push_back(renderPage(notes));

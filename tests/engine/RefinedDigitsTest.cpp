@@ -293,5 +293,24 @@ TEST(RefinedDigits, AClosedFigureSettledByOneZoneWhereTheOtherIsDamaged)
     EXPECT_EQ(decideDigit(both, {}, {eight.odds, damaged}).digit, '*');
 }
 
+// Two zones each sure of a different digit: the combination would take the
+// surer one, as surely as it reads; neither is taken. A zone short of sure,
+// or without a number, leaves the combination to decide.
+TEST(RefinedDigits, TwoZonesSureOfDifferentDigitsAreSureApart)
+{
+    const ZoneDigit misplaced{true, sureOf(1, 0.99999), false}; // a zone's digits taken one place off
+    DigitOdds fourOrOne{}; // the right zone, a 1 its runner-up
+    fourOrOne.fill(0.001 / 8);
+    fourOrOne[4] = 0.985;
+    fourOrOne[1] = 0.014;
+    const ZoneDigit right{true, fourOrOne, false};
+    EXPECT_EQ(decideDigit(combineCorrelated(misplaced.odds, right.odds), {}).digit, '1');
+    EXPECT_TRUE(sureApart(misplaced, right));
+    EXPECT_TRUE(sureApart(right, misplaced));
+    EXPECT_FALSE(sureApart(misplaced, {true, sureOf(1, 0.99), false})) << "agreeing";
+    EXPECT_FALSE(sureApart(misplaced, {true, sureOf(4, 0.9), false})) << "the other unsure";
+    EXPECT_FALSE(sureApart(misplaced, {false, evenOdds(), false})) << "the other without a number";
+}
+
 } // namespace
 } // namespace kvindo

@@ -1,0 +1,123 @@
+#include "engine/PaperLevel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace kvindo {
+
+namespace {
+
+// The paper's level is worked out on blocks of about this size ...
+constexpr double BlockMm = 0.2;
+// ... closed over this many blocks on either side: 2.8 mm across, wider
+// than any stroke of the figures and than the gap between a figure's
+// strokes, narrower than a stain.
+constexpr int ReachBlocks = 6;
+// Below this the paper's level is no paper (the glass or a deep shadow).
+constexpr int DarkestPaper = 48;
+
+// A grid of block values, row by row.
+struct BlockGrid {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> values;
+
+    std::uint8_t& at(int x, int y) { return values[static_cast<std::size_t>(y) * width + x]; }
+    std::uint8_t at(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The largest (or, `largest` false, the smallest) value within `reach`
+// blocks along rows, then along columns.
+BlockGrid spread(const BlockGrid& in, int reach, bool largest)
+{
+    const auto pick = [largest](std::uint8_t a, std::uint8_t b) { return largest ? std::max(a, b) : std::min(a, b); };
+    BlockGrid across = in;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            std::uint8_t v = in.at(x, y);
+            for (int dx = std::max(0, x - reach); dx <= std::min(in.width - 1, x + reach); ++dx)
+                v = pick(v, in.at(dx, y));
+            across.at(x, y) = v;
+        }
+    BlockGrid out = across;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            std::uint8_t v = across.at(x, y);
+            for (int dy = std::max(0, y - reach); dy <= std::min(in.height - 1, y + reach); ++dy)
+                v = pick(v, across.at(x, dy));
+            out.at(x, y) = v;
+        }
+    return out;
+}
+
+} // namespace
+
+void levelPaper(Image& field, double pixelsPerMm)
+{
+    const int block = std::max(1, static_cast<int>(std::lround(BlockMm * pixelsPerMm)));
+    BlockGrid grid;
+    grid.width = (field.width() + block - 1) / block;
+    grid.height = (field.height() + block - 1) / block;
+    if (grid.width < 2 * ReachBlocks + 1 || grid.height < 2 * ReachBlocks + 1)
+        return;
+    grid.values.assign(static_cast<std::size_t>(grid.width) * grid.height, 0);
+    for (int y = 0; y < field.height(); ++y) {
+        const std::uint8_t* row = field.row(y);
+        for (int x = 0; x < field.width(); ++x) {
+            std::uint8_t& v = grid.at(x / block, y / block);
+            v = std::max(v, row[x]);
+        }
+    }
+    // Closed on the grid extended by the reach on every side with its edge
+    // blocks repeated, so that a shadow deepening towards the edge is
+    // followed up to it.
+    BlockGrid padded;
+    padded.width = grid.width + 2 * ReachBlocks;
+    padded.height = grid.height + 2 * ReachBlocks;
+    padded.values.resize(static_cast<std::size_t>(padded.width) * padded.height);
+    for (int y = 0; y < padded.height; ++y)
+        for (int x = 0; x < padded.width; ++x)
+            padded.at(x, y) = grid.at(std::clamp(x - ReachBlocks, 0, grid.width - 1),
+                                      std::clamp(y - ReachBlocks, 0, grid.height - 1));
+    const BlockGrid closed = spread(spread(padded, ReachBlocks, true), ReachBlocks, false);
+    BlockGrid paper = grid;
+    for (int y = 0; y < grid.height; ++y)
+        for (int x = 0; x < grid.width; ++x)
+            paper.at(x, y) = closed.at(x + ReachBlocks, y + ReachBlocks);
+
+    // Each pixel's paper level interpolated between the centres of the
+    // blocks around it: down the block columns for the row, then along the
+    // row; each level is then scaled by 255 over its paper's.
+    std::vector<int> blockLeft(static_cast<std::size_t>(field.width()));
+    std::vector<float> alongShare(static_cast<std::size_t>(field.width()));
+    for (int x = 0; x < field.width(); ++x) {
+        const double gx = std::clamp((x + 0.5) / block - 0.5, 0.0, grid.width - 1.0);
+        blockLeft[x] = std::min(static_cast<int>(gx), grid.width - 2);
+        alongShare[x] = static_cast<float>(gx - blockLeft[x]);
+    }
+    std::vector<float> columnPaper(static_cast<std::size_t>(grid.width));
+    std::vector<float> scale(static_cast<std::size_t>(field.width()));
+    std::vector<float> offset(static_cast<std::size_t>(field.width()));
+    for (int y = 0; y < field.height(); ++y) {
+        const double gy = std::clamp((y + 0.5) / block - 0.5, 0.0, grid.height - 1.0);
+        const int y0 = std::min(static_cast<int>(gy), grid.height - 2);
+        const auto down = static_cast<float>(gy - y0);
+        for (int gx = 0; gx < grid.width; ++gx)
+            columnPaper[gx] = paper.at(gx, y0) * (1 - down) + paper.at(gx, y0 + 1) * down;
+        for (int x = 0; x < field.width(); ++x) {
+            const float level = columnPaper[blockLeft[x]] * (1 - alongShare[x])
+                + columnPaper[blockLeft[x] + 1] * alongShare[x];
+            // Paper too dark to be paper is all paper.
+            const bool paperless = level < DarkestPaper;
+            scale[x] = paperless ? 0.0F : 255.0F / level;
+            offset[x] = paperless ? 255.0F : 0.5F;
+        }
+        std::uint8_t* row = field.row(y);
+        for (int x = 0; x < field.width(); ++x)
+            row[x] = static_cast<std::uint8_t>(std::min(255.0F, row[x] * scale[x] + offset[x]));
+    }
+}
+
+} // namespace kvindo

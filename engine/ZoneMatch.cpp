@@ -1,0 +1,127 @@
+#include "engine/ZoneMatch.h"
+
+#include "engine/GlyphCounters.h"
+#include "engine/NumberFieldReader.h"
+#include "engine/ThinLines.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kvindo {
+
+namespace {
+
+// The digits' pitch on the note.
+constexpr double DigitPitchMm = 2.712;
+
+// The widths in pixels of the lines taken off a field, in turn, until a
+// row of seven digits shows: none (only what runs off the field's edge),
+// hairs and creases, then lines as wide as a stain's rim.
+constexpr int LineWidths[] = {0, 2, 4};
+// Lines this wide are as wide as a figure's strokes: a figure that loses
+// ink to their removal has lost part of itself with them.
+constexpr int StrokeWideLine = 4;
+
+} // namespace
+
+Image opinionField(const MatchedZone& zone)
+{
+    const InkField& field = zone.ink;
+    const DigitCells& cells = zone.zone.matcher.cells;
+    const int pad = 8;
+    const int left = std::max(0, cells.cells[0].left - pad);
+    const int right = std::min(field.levels.width(), cells.cells[6].right + pad);
+    int top = field.levels.height(), bottom = 0;
+    for (const CellBox& c : cells.cells) {
+        top = std::min(top, c.top);
+        bottom = std::max(bottom, c.bottom);
+    }
+    top = std::max(0, top - pad);
+    bottom = std::min(field.levels.height(), bottom + pad);
+    Image out = Image::gray(std::max(1, right - left), std::max(1, bottom - top));
+    for (int y = 0; y < out.height() && top + y < field.levels.height(); ++y) {
+        const std::uint8_t* level = field.levels.row(top + y) + left;
+        std::uint8_t* ink = out.row(y);
+        for (int x = 0; x < out.width() && left + x < field.levels.width(); ++x)
+            ink[x] = level[x] < field.thinThreshold && field.ink.row(top + y)[left + x] == 0 ? 0 : 255;
+    }
+    return out;
+}
+
+ZoneDigit zoneDigit(const MatchedZone& work, std::size_t k)
+{
+    return {work.zone.matcher.found, work.odds[k], work.countersSeen[k]};
+}
+
+int cleanZone(const MatchedZone& zone1, const MatchedZone& zone2, std::size_t k)
+{
+    if (!zone1.zone.matcher.found || !zone2.zone.matcher.found
+        || bestDigitOf(zone1.odds[k]) == bestDigitOf(zone2.odds[k]))
+        return -1;
+    const bool crossed1 = zone1.zone.matcher.crossed[k];
+    const bool crossed2 = zone2.zone.matcher.crossed[k];
+    return crossed1 == crossed2 ? -1 : crossed1 ? 1 : 0;
+}
+
+MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteRegion& region)
+{
+    MatchedZone work;
+    work.ink = sampleInkField(source, frame, sampledNumberField(region));
+    const double pitch = DigitPitchMm * FieldPixelsPerMm;
+    const Image ink = std::move(work.ink.ink);
+    for (const int lineWidth : LineWidths) {
+        InkField cleaned{work.ink.channel, {}, withoutThinLines(ink, lineWidth), work.ink.threshold,
+                         work.ink.thinThreshold, work.ink.separation};
+        // A row found with the lines left on reads the digits a hair or a
+        // crease crosses without it.
+        const Image lineFree = lineWidth == 0 ? withoutThinLines(ink, LineWidths[1]) : Image{};
+        FieldReading reading
+            = readNumberField(cleaned, DigitClassifier::builtin(), pitch, lineWidth == 0 ? &lineFree : nullptr);
+        const bool found = reading.found;
+        // Found only without the lines: the digits they crossed are marked
+        // so, and those that lost stroke-wide lines are not read at all.
+        if (found && lineWidth > 0)
+            for (std::size_t k = 0; k < 7; ++k)
+                if (inkLost(ink, cleaned.ink, reading.cells.cells[k]) >= LineTrace) {
+                    reading.crossed[k] = true;
+                    if (lineWidth >= StrokeWideLine) {
+                        reading.scores[k] = DigitScores{};
+                        reading.digits[k] = '*';
+                    }
+                }
+        if (found || lineWidth == 0) {
+            // The second reader sees the field as the digits were read.
+            work.ink.ink = reading.linesTaken ? lineFree : std::move(cleaned.ink);
+            work.zone.matcher = std::move(reading);
+        }
+        if (found)
+            break;
+    }
+    for (std::size_t k = 0; k < 7; ++k) {
+        work.odds[k] = work.zone.matcher.found ? oddsOfScores(work.zone.matcher.scores[k]) : evenOdds();
+        // An 8 encloses two counters, which blur does not open at the thin
+        // threshold: with fewer, it is a figure whose openings closed at
+        // Otsu's threshold (a heavy 3, say); with two, it is no such figure.
+        // Asked wherever the matcher has an 8 in mind, leading or not; two
+        // counters only rule out the open figures where the 8 leads (a
+        // 6's hook may all but close a second one).
+        const bool read = work.zone.matcher.found && work.zone.matcher.digits[k] != '*';
+        if (read && (bestDigitOf(work.odds[k]) == 8 || work.odds[k][8] >= OpenDoubt)) {
+            const bool twoCounters =
+                countCounters(work.ink.levels, work.zone.matcher.cells.cells[k], work.ink.thinThreshold) >= 2;
+            const bool eightLeads = bestDigitOf(work.odds[k]) == 8;
+            for (int d = 0; d < 10; ++d)
+                if (twoCounters ? eightLeads && closesInto(d, 8) : d == 8)
+                    work.odds[k] = withoutDigit(work.odds[k], d);
+            work.zone.matcher.digits[k] = static_cast<char>('0' + bestDigitOf(work.odds[k]));
+            work.countersSeen[k] = twoCounters && eightLeads;
+        } else if (read && bestDigitOf(work.odds[k]) == 6) {
+            // A 6 encloses a counter that a 5, its open figure, lacks.
+            work.countersSeen[k]
+                = countCounters(work.ink.levels, work.zone.matcher.cells.cells[k], work.ink.thinThreshold) >= 1;
+        }
+    }
+    return work;
+}
+
+} // namespace kvindo

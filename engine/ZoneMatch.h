@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/DigitDecision.h"
+#include "engine/NoteFrame.h"
+#include "engine/NoteZones.h"
+#include "engine/NumberField.h"
+#include "engine/RefinedReading.h"
+
+#include <array>
+#include <cstddef>
+
+namespace kvindo {
+
+// One number field of a note as the engine's matcher reads it: its ink, the
+// matcher's odds for each of the seven places and what the figures' counters
+// showed.
+struct MatchedZone {
+    RefinedZone zone;
+    InkField ink;
+    std::array<DigitOdds, 7> odds{};
+    std::array<bool, 7> countersSeen{}; // a closed figure's counters, seen at the thin threshold
+};
+
+// Reads the number field of the note's region with the matcher. The digits
+// are looked for in the field's ink without what runs off its edge; where a
+// line crosses a digit there, the digit is read without it. Where no row of
+// seven digits shows, they are looked for again without the lines across
+// the field, hairs and creases first, then lines as wide as a stain's rim;
+// a digit that loses ink to the wider ones is not read. A closed figure's
+// odds are weighed against the counters the field shows.
+[[nodiscard]] MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteRegion& region);
+
+// One zone's reading of a place of the number.
+[[nodiscard]] ZoneDigit zoneDigit(const MatchedZone& zone, std::size_t k);
+
+// The zone (0 or 1) whose digit at a place no line crossed while one
+// crossed the other zone's there and the two read it differently; -1 where
+// both or neither were crossed, they agree, or either number was not found.
+[[nodiscard]] int cleanZone(const MatchedZone& zone1, const MatchedZone& zone2, std::size_t k);
+
+// The digits only, with a little paper around, for the second reader:
+// binarised at the field's thin threshold, which keeps a heavy face's
+// narrow openings open (a 3 whose openings close reads as an 8 to any
+// reader), and only where the field's ink is (which a line taken off it no
+// longer is). Needs a found number.
+[[nodiscard]] Image opinionField(const MatchedZone& zone);
+
+} // namespace kvindo

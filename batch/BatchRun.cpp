@@ -242,6 +242,7 @@ BatchFileResult finishFile(const std::filesystem::path& folder, const std::strin
     // failed file's, as in a run without the refined reading: not scored,
     // never renamed.
     const bool byRefined = options.byRefinedReading && file.refined.has_value();
+    file.byRefinedReading = byRefined;
     const bool usable = read && (byRefined || !faithfulGaveUp(file));
     if (!options.rename && options.scoreTemplateNamesOnly && !followsNameTemplate(name)) {
         file.notScored = true;

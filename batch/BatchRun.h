@@ -31,6 +31,10 @@ struct BatchFileResult {
     // be read or analysed, that of nothing read (no front, no serial). On a
     // scan of several notes, the first's.
     std::optional<RefinedReading> refined;
+    // The zones and the face value were scored (and the file renamed) by
+    // the refined reading (BatchOptions::byRefinedReading), not by the
+    // faithful one.
+    bool byRefinedReading = false;
     // Every note the refined reading found on the scan, in reading order,
     // in runs that make it. A file of several notes is neither scored
     // against its name (notScored) nor renamed (RenameStatus::SeveralNotes).

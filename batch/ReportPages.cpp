@@ -259,15 +259,19 @@ std::string batchPageHead(std::string_view programPath)
 std::string reportRows(const BatchFileResult& file, PageReadings readings)
 {
     const bool refined = readings == PageReadings::Refined && file.refined.has_value();
-    const AnalisysResult shown = refined ? refinedView(file.result, *file.refined) : file.result;
+    // Each mark stands beside the reading it scored: the refined zones
+    // where the run scored by them, the faithful ones where it scored the
+    // serial beside them.
+    const bool refinedZones = refined && file.byRefinedReading;
+    const AnalisysResult shown = refinedZones ? refinedView(file.result, *file.refined) : file.result;
     std::string rows = "<tr bgcolor=\"E0E0EC\"><td align=center width=100>Имя файла</td><td align=center>";
     rows += htmlEscaped(file.name);
     rows += "</td><td></td> </tr>";
     // The faithful readings of such a scan stand for none of its notes.
     if (refined && severalNotes(file))
         return rows + severalNotesRows(file);
-    rows += reportRow("Зона1", numberHtml(shown.Zone1Number, refined), markText(file.marks.zone1));
-    rows += reportRow("Зона2", numberHtml(shown.Zone2Number, refined), markText(file.marks.zone2));
+    rows += reportRow("Зона1", numberHtml(shown.Zone1Number, refinedZones), markText(file.marks.zone1));
+    rows += reportRow("Зона2", numberHtml(shown.Zone2Number, refinedZones), markText(file.marks.zone2));
     rows += reportRow("Достоинство", std::to_string(shown.Denomination), markText(file.marks.denomination));
     if (refined)
         rows += reportRow("Номер", refinedNumberHtml(shownSerial(*file.refined)), markText(file.marks.serial));

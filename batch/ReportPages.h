@@ -67,8 +67,10 @@ struct BatchCounts;
 
 // One file's rows of the report table: its name, zone 1, zone 2 and the face
 // value, each with its mark ("Да" or "Нет"); with refined readings (of a
-// file read the refined way) the readings of refinedView and a row "Номер"
-// for the serial with its mark. With refined readings of a scan of several
+// file read the refined way) a row "Номер" for the serial with its mark,
+// and where the run scored by the refined reading
+// (BatchFileResult::byRefinedReading) the readings of refinedView in place
+// of the faithful ones, so that each mark stands beside what it scored. With refined readings of a scan of several
 // notes, in place of the readings: a row "Купюр на скане" with their count
 // and "(не оценён)" (or in a renaming run "(не переименован)"), then a row
 // "Купюра k из n" per note with its serial and face value.

@@ -165,6 +165,7 @@ TEST(BatchPages, RefinedReportsAddTheSerialRowAndItsTotal)
     read.refined = refinedFront("1234567", "12345*7", "1234567", 1.0);
     read.refined->denomination = 100;
     read.marks = counts.add(1, true);
+    read.byRefinedReading = true;
     const std::string page = batchReportPage("/p", {read}, counts, PageReadings::Refined);
     EXPECT_NE(page.find("<tr><td align=center>Зона2</td><td align=center>12345<font color=red>*</font>7</td>"
                         "<td>Нет</td></tr>"),
@@ -176,6 +177,15 @@ TEST(BatchPages, RefinedReportsAddTheSerialRowAndItsTotal)
     EXPECT_NE(page.find("<tr><td>Верно номер</td><td>1</td></tr></table></center>"), std::string::npos) << page;
     EXPECT_EQ(batchTotalsPage("/p", counts, PageReadings::Refined),
               batchPageHead("/p") + totalsTable(counts, PageReadings::Refined) + "<hr>");
+    // A run that scored the faithful zones shows them beside their marks,
+    // the serial beside its own.
+    read.byRefinedReading = false;
+    const std::string scoredFaithfully = batchReportPage("/p", {read}, counts, PageReadings::Refined);
+    EXPECT_NE(scoredFaithfully.find("<tr><td align=center>Зона2</td><td align=center>1234568</td><td>Нет</td></tr>"),
+              std::string::npos)
+        << scoredFaithfully;
+    EXPECT_NE(scoredFaithfully.find("<tr><td align=center>Номер</td><td align=center>1234567</td><td>Да</td></tr>"),
+              std::string::npos);
     // The faithful pages stay as they are, refined readings or not.
     EXPECT_EQ(batchReportPage("/p", {read}, counts).find("Номер"), std::string::npos);
     EXPECT_EQ(batchTotalsPage("/p", counts).find("Верно номер"), std::string::npos);

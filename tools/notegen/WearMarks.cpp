@@ -68,35 +68,56 @@ PointMm DogEar::onShortEdge() const noexcept
     return {c.x, c.y + (c.y > 0.0 ? -alongY : alongY)};
 }
 
+namespace {
+
+// A dog-ear's fold: its end on the long edge, its direction to the end on
+// the short edge and its length, and the sign that turns the side of the
+// line a point lies on into its side of the fold, positive where the note
+// is kept.
+struct FoldLine {
+    PointMm from;
+    double dx = 0.0;
+    double dy = 0.0;
+    double length = 1.0;
+    double keptSign = 1.0;
+
+    // Signed distance from the fold, positive on the kept side.
+    [[nodiscard]] double keptSideOf(double x, double y) const noexcept
+    {
+        return keptSign * (dx * (y - from.y) - dy * (x - from.x)) / length;
+    }
+};
+
+FoldLine foldOf(const DogEar& ear) noexcept
+{
+    FoldLine fold;
+    fold.from = ear.onLongEdge();
+    const PointMm to = ear.onShortEdge();
+    const PointMm c = ear.cornerPoint();
+    fold.dx = to.x - fold.from.x;
+    fold.dy = to.y - fold.from.y;
+    fold.length = std::hypot(fold.dx, fold.dy);
+    const double sideOfCorner = fold.dx * (c.y - fold.from.y) - fold.dy * (c.x - fold.from.x);
+    fold.keptSign = sideOfCorner > 0.0 ? -1.0 : 1.0;
+    return fold;
+}
+
+} // namespace
+
 double DogEar::keptSideOf(double x, double y) const noexcept
 {
-    const PointMm a = onLongEdge();
-    const PointMm b = onShortEdge();
-    const PointMm c = cornerPoint();
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length = std::hypot(dx, dy);
-    const double sideOfCorner = dx * (c.y - a.y) - dy * (c.x - a.x);
-    const double side = dx * (y - a.y) - dy * (x - a.x);
-    return (sideOfCorner > 0.0 ? -side : side) / length;
+    return foldOf(*this).keptSideOf(x, y);
 }
 
 PointMm DogEar::flapTip() const noexcept
 {
-    const PointMm a = onLongEdge();
-    const PointMm b = onShortEdge();
+    const FoldLine fold = foldOf(*this);
     const PointMm c = cornerPoint();
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length = std::hypot(dx, dy);
-    // The unit normal towards the kept side, and the corner's distance.
-    double nx = -dy / length;
-    double ny = dx / length;
-    if (nx * (c.x - a.x) + ny * (c.y - a.y) > 0.0) {
-        nx = -nx;
-        ny = -ny;
-    }
-    const double d = -(nx * (c.x - a.x) + ny * (c.y - a.y));
+    // The corner mirrored across the fold: moved twice its distance along
+    // the unit normal towards the kept side.
+    const double d = -fold.keptSideOf(c.x, c.y);
+    const double nx = -fold.keptSign * fold.dy / fold.length;
+    const double ny = fold.keptSign * fold.dx / fold.length;
     return {c.x + 2.0 * d * nx, c.y + 2.0 * d * ny};
 }
 

@@ -30,8 +30,8 @@ struct FieldReading {
                                            const Image* lineFree = nullptr);
 
 // A cell losing this many ink pixels to the lines taken off has a line
-// across it; a clean figure loses a pixel or two at a serif's tip.
-inline constexpr int LineTrace = 8;
+// across it; a clean figure loses three at most, at a serif's tip.
+inline constexpr int LineTrace = 4;
 
 // How many ink pixels (0) of `ink` in the cell are not ink in `other`.
 [[nodiscard]] int inkLost(const Image& ink, const Image& other, const CellBox& cell);

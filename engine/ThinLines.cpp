@@ -10,7 +10,7 @@ namespace {
 // How far the figures' thin strokes are grown back along the ink, in
 // pixels: less than half the paper between two figures, so that a line
 // touching both does not join them again.
-constexpr int RegrowthSteps = 3;
+constexpr int RegrowthSteps = 2;
 
 // A 0/1 mask with a margin of one element on every side, so that the 3 x 3
 // neighbourhood of any pixel is read without a bounds check.

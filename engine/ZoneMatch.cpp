@@ -19,8 +19,10 @@ constexpr double DigitPitchMm = 2.712;
 // hairs and creases, then lines as wide as a stain's rim.
 constexpr int LineWidths[] = {0, 2, 4};
 // Lines this wide are as wide as a figure's strokes: a figure that loses
-// ink to their removal has lost part of itself with them.
+// ink to their removal has lost part of itself with them ...
 constexpr int StrokeWideLine = 4;
+// ... and its odds are spread this much towards even ones, below AcceptOdds.
+constexpr double StrokeLossDoubt = 0.1;
 
 } // namespace
 
@@ -69,6 +71,7 @@ MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteReg
     work.ink = sampleInkField(source, frame, sampledNumberField(region));
     const double pitch = DigitPitchMm * FieldPixelsPerMm;
     const Image ink = std::move(work.ink.ink);
+    bool strokesTaken = false; // the digits were found without stroke-wide lines
     for (const int lineWidth : LineWidths) {
         InkField cleaned{work.ink.channel, {}, withoutThinLines(ink, lineWidth), work.ink.threshold,
                          work.ink.thinThreshold, work.ink.separation};
@@ -78,27 +81,26 @@ MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteReg
         FieldReading reading
             = readNumberField(cleaned, DigitClassifier::builtin(), pitch, lineWidth == 0 ? &lineFree : nullptr);
         const bool found = reading.found;
-        // Found only without the lines: the digits they crossed are marked
-        // so, and those that lost stroke-wide lines are not read at all.
+        // Found only without the lines: the digits they crossed are marked so.
         if (found && lineWidth > 0)
             for (std::size_t k = 0; k < 7; ++k)
-                if (inkLost(ink, cleaned.ink, reading.cells.cells[k]) >= LineTrace) {
-                    reading.crossed[k] = true;
-                    if (lineWidth >= StrokeWideLine) {
-                        reading.scores[k] = DigitScores{};
-                        reading.digits[k] = '*';
-                    }
-                }
+                reading.crossed[k] = inkLost(ink, cleaned.ink, reading.cells.cells[k]) >= LineTrace;
         if (found || lineWidth == 0) {
             // The second reader sees the field as the digits were read.
             work.ink.ink = reading.linesTaken ? lineFree : std::move(cleaned.ink);
             work.zone.matcher = std::move(reading);
+            strokesTaken = lineWidth >= StrokeWideLine;
         }
         if (found)
             break;
     }
     for (std::size_t k = 0; k < 7; ++k) {
         work.odds[k] = work.zone.matcher.found ? oddsOfScores(work.zone.matcher.scores[k]) : evenOdds();
+        // A figure that lost stroke-wide lines lost strokes of its own with
+        // them: it tells which digit it is, never surely on its own.
+        if (strokesTaken && work.zone.matcher.crossed[k])
+            for (double& p : work.odds[k])
+                p = (1 - StrokeLossDoubt) * p + StrokeLossDoubt / 10;
         // An 8 encloses two counters, which blur does not open at the thin
         // threshold: with fewer, it is a figure whose openings closed at
         // Otsu's threshold (a heavy 3, say); with two, it is no such figure.

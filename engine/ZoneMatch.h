@@ -26,7 +26,7 @@ struct MatchedZone {
 // line crosses a digit there, the digit is read without it. Where no row of
 // seven digits shows, they are looked for again without the lines across
 // the field, hairs and creases first, then lines as wide as a stain's rim;
-// a digit that loses ink to the wider ones is not read. A closed figure's
+// a digit that loses ink to the wider ones is never sure on its own. A closed figure's
 // odds are weighed against the counters the field shows.
 [[nodiscard]] MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteRegion& region);
 

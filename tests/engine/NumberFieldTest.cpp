@@ -172,8 +172,8 @@ TEST(ThinLines, TakesOffLinesAndWhatRunsOffTheEdgeAndKeepsTheFigures)
         EXPECT_EQ(clean.row(y)[20], 0) << "the strokes stay, row " << y;
         EXPECT_EQ(clean.row(y)[85], 0);
     }
-    EXPECT_EQ(clean.row(25)[28], 0) << "the line's stub next to a stroke grows back a little";
-    EXPECT_EQ(clean.row(25)[32], 255);
+    EXPECT_EQ(clean.row(25)[27], 0) << "the line's stub next to a stroke grows back a little";
+    EXPECT_EQ(clean.row(25)[30], 255);
 }
 
 } // namespace

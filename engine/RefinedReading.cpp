@@ -60,8 +60,11 @@ std::optional<std::string> opinionDigits(const std::optional<FieldText>& text, c
 
 // A zone's own digits: where the serial's digit is decided and one of the
 // zone's readers (the matcher or the second reader) read it there, that
-// digit (the other zone settled it); otherwise what the zone's readers say.
-void decideZone(MatchedZone& work, const std::optional<std::string>& second, const RefinedReading& reading)
+// digit (the other zone settled it); where the other zone decided it
+// against this one's digit, damaged there, '*'; otherwise what the zone's
+// readers say. `own` is the zone's index (0 or 1) in `trusted`.
+void decideZone(MatchedZone& work, const std::optional<std::string>& second, const RefinedReading& reading,
+                const std::array<int, 7>& trusted, int own)
 {
     if (!work.zone.matcher.found && !second)
         return;
@@ -75,6 +78,8 @@ void decideZone(MatchedZone& work, const std::optional<std::string>& second, con
             || (second && (*second)[k] == serialDigit);
         if (serialDigit != '*' && d.digit != serialDigit && zoneSaw)
             d = {serialDigit, reading.digitConfidence[k]};
+        else if (serialDigit != '*' && d.digit != serialDigit && trusted[k] == 1 - own)
+            d = {};
         work.zone.number += d.digit;
         work.zone.confidence[k] = d.confidence;
     }
@@ -123,24 +128,28 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
 
     std::array<DigitOdds, 7> combined{};
     std::array<std::vector<DigitOdds>, 7> readings{};
-    // Where one zone settles a closed figure and the other is unsure of
-    // it (damaged there), the closing doubt is the settling zone's alone.
-    std::array<int, 7> settling{};
-    // Where each zone is sure of a different digit and neither was crossed
-    // by a line there, neither is taken.
+    // The zone whose doubts alone count at a place: one that settles a
+    // closed figure the other is unsure of, or the less damaged one where
+    // a line crossed the other's digit or its neighbour; -1 for both.
+    std::array<int, 7> trusted{};
+    // Where each zone is sure of a different digit and neither is less
+    // damaged there (lessDamagedZone), neither is taken.
     std::array<bool, 7> conflict{};
     bool sure = true;
     for (std::size_t k = 0; k < 7; ++k) {
         combined[k] = combineCorrelated(zone1.odds[k], zone2.odds[k]);
-        settling[k] = settlingZone(zoneDigit(zone1, k), zoneDigit(zone2, k));
+        trusted[k] = settlingZone(zoneDigit(zone1, k), zoneDigit(zone2, k));
         if (const int clean = cleanZone(zone1, zone2, k); clean >= 0) {
-            // A line crossed the other zone's digit: this zone decides it.
-            settling[k] = clean;
+            // A line crossed the other zone's digit, or one beside it: this
+            // zone decides it.
+            trusted[k] = clean;
             combined[k] = (clean == 0 ? zone1 : zone2).odds[k];
         }
-        conflict[k] = settling[k] < 0 && sureApart(zoneDigit(zone1, k), zoneDigit(zone2, k));
-        if (settling[k] >= 0)
-            readings[k].push_back((settling[k] == 0 ? zone1 : zone2).odds[k]);
+        conflict[k] = trusted[k] < 0 && sureApart(zoneDigit(zone1, k), zoneDigit(zone2, k));
+        if (trusted[k] < 0)
+            trusted[k] = lessDamagedZone(zone1, zone2, k);
+        if (trusted[k] >= 0)
+            readings[k].push_back((trusted[k] == 0 ? zone1 : zone2).odds[k]);
         else
             for (const MatchedZone* zone : {&zone1, &zone2})
                 if (zone->zone.matcher.found)
@@ -165,13 +174,13 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
     const std::optional<std::string> second2 = opinionDigits(zone2.zone.opinion, zone2.odds);
     double least = 1;
     for (std::size_t k = 0; k < 7; ++k) {
-        // The second reader's reading of a zone damaged at the place counts
-        // only where it agrees with the zone that decides it.
+        // The second reader's reading of the zone not trusted at the place
+        // counts only where it agrees with the matcher.
         std::vector<int> votes;
         for (std::size_t z = 0; z < 2; ++z) {
             const std::optional<std::string>& second = z == 0 ? second1 : second2;
             const int vote = second ? (*second)[k] - '0' : -1;
-            if (second && (settling[k] < 0 || settling[k] == static_cast<int>(z) || vote == bestDigitOf(combined[k])))
+            if (second && (trusted[k] < 0 || trusted[k] == static_cast<int>(z) || vote == bestDigitOf(combined[k])))
                 votes.push_back(vote);
         }
         const DigitDecision d = conflict[k] ? DigitDecision{} : decideDigit(combined[k], votes, readings[k]);
@@ -181,8 +190,8 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
     }
     reading.serialConfidence = least;
     reading.opinionChanged = reading.opinionConsulted && reading.serial != reading.matcherSerial;
-    decideZone(zone1, second1, reading);
-    decideZone(zone2, second2, reading);
+    decideZone(zone1, second1, reading, trusted, 0);
+    decideZone(zone2, second2, reading, trusted, 1);
     reading.zone1 = std::move(zone1.zone);
     reading.zone2 = std::move(zone2.zone);
     return reading;

@@ -55,14 +55,29 @@ ZoneDigit zoneDigit(const MatchedZone& work, std::size_t k)
     return {work.zone.matcher.found, work.odds[k], work.countersSeen[k]};
 }
 
+int lessDamagedZone(const MatchedZone& zone1, const MatchedZone& zone2, std::size_t k)
+{
+    if (!zone1.zone.matcher.found || !zone2.zone.matcher.found)
+        return -1;
+    // A line across the digit itself is the worst; one across a neighbour
+    // may end in it (a hair's curl, a crease's frayed edge) unseen.
+    const auto damage = [k](const MatchedZone& zone) {
+        const std::array<bool, 7>& crossed = zone.zone.matcher.crossed;
+        if (crossed[k])
+            return 2;
+        return (k > 0 && crossed[k - 1]) || (k + 1 < 7 && crossed[k + 1]) ? 1 : 0;
+    };
+    const int damage1 = damage(zone1);
+    const int damage2 = damage(zone2);
+    return damage1 == damage2 ? -1 : damage1 < damage2 ? 0 : 1;
+}
+
 int cleanZone(const MatchedZone& zone1, const MatchedZone& zone2, std::size_t k)
 {
     if (!zone1.zone.matcher.found || !zone2.zone.matcher.found
         || bestDigitOf(zone1.odds[k]) == bestDigitOf(zone2.odds[k]))
         return -1;
-    const bool crossed1 = zone1.zone.matcher.crossed[k];
-    const bool crossed2 = zone2.zone.matcher.crossed[k];
-    return crossed1 == crossed2 ? -1 : crossed1 ? 1 : 0;
+    return lessDamagedZone(zone1, zone2, k);
 }
 
 MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteRegion& region)

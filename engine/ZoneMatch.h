@@ -33,9 +33,14 @@ struct MatchedZone {
 // One zone's reading of a place of the number.
 [[nodiscard]] ZoneDigit zoneDigit(const MatchedZone& zone, std::size_t k);
 
-// The zone (0 or 1) whose digit at a place no line crossed while one
-// crossed the other zone's there and the two read it differently; -1 where
-// both or neither were crossed, they agree, or either number was not found.
+// The zone (0 or 1) less damaged at a place: the other has a line across
+// its digit there while this one has none, or across a neighbouring digit
+// while this one has none there or beside it; -1 where the two are alike or
+// either number was not found.
+[[nodiscard]] int lessDamagedZone(const MatchedZone& zone1, const MatchedZone& zone2, std::size_t k);
+
+// The less damaged zone (lessDamagedZone) where the two read a place
+// differently; -1 where they agree or neither is less damaged.
 [[nodiscard]] int cleanZone(const MatchedZone& zone1, const MatchedZone& zone2, std::size_t k);
 
 // The digits only, with a little paper around, for the second reader:

@@ -216,19 +216,25 @@ TEST(WornReading, FadedInkIsReadInItsOwnField)
 // Worn notes of generated sets whose damage in one field used to leave its
 // number unread, misplace its digits or spoil the serial: a stain over faded
 // ink, a hair across the digits or touching one, the corner folded away
-// beside the number.
+// beside the number; a crease across one field that leaves a digit beside
+// the ones it crossed misread, a hair that crosses one digit and ends in the
+// next, a digit the second reader misreads where a line crossed it.
 TEST(WornReading, GeneratedWornNotesAreReadInBothFields)
 {
     const struct {
         std::uint64_t seed;
         bool allFaces; // the set's faces: all five, or DejaVu Serif alone
         const char* file;
+        long unsurePerZone = 1; // digits a field may leave unsure
     } cases[] = {
         {861, false, "Note-166-1-1-0010-ВО7328318.bmp"},
         {861, false, "Note-200-1-1-0010-ХЯ5670500.bmp"},
         {861, false, "Note-178-1-0-0100-МХ6461284.bmp"},
         {872, true, "Note-150-1-0-1000-ЯЖ0884886.bmp"},
         {872, true, "Note-150-1-0-0500-ВЗ0488562.bmp"},
+        {891, false, "Note-234-1-0-0100-УА6532788.bmp", 3},
+        {891, false, "Note-300-1-0-0010-ГЕ5631607.bmp"},
+        {891, false, "Note-200-1-1-0010-РВ2088099.bmp"},
     };
     const ReferenceGlyphsLoaded glyphs;
     for (const auto& c : cases) {
@@ -250,13 +256,13 @@ TEST(WornReading, GeneratedWornNotesAreReadInBothFields)
         RefinedReading refined;
         AnalyzeNoteRefined(scan, false, nullptr, faithful, refined);
         EXPECT_EQ(refined.serial, found->serial);
-        // Each field's number is read, a digit the damage took unsure at
+        // Each field's number is read, the digits the damage took unsure at
         // worst, and never another digit.
         for (const RefinedZone* zone : {&refined.zone1, &refined.zone2}) {
             ASSERT_EQ(zone->number.size(), 7U);
             for (std::size_t k = 0; k < 7; ++k)
                 EXPECT_TRUE(zone->number[k] == found->serial[k] || zone->number[k] == '*') << zone->number;
-            EXPECT_LE(std::count(zone->number.begin(), zone->number.end(), '*'), 1) << zone->number;
+            EXPECT_LE(std::count(zone->number.begin(), zone->number.end(), '*'), c.unsurePerZone) << zone->number;
         }
     }
 }

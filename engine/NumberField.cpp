@@ -328,10 +328,10 @@ void sampleChannel(Image& levels, const Image& source, const FieldGrid& grid, In
 }
 
 template <PixelFormat Format>
-InkField sampleInk(const Image& source, const FieldGrid& grid, double pixelsPerMm)
+InkField sampleInk(const Image& source, const FieldGrid& grid, double pixelsPerMm, std::optional<InkChannel> channel)
 {
     InkField field;
-    field.channel = bestChannel<Format>(source, grid);
+    field.channel = channel ? *channel : bestChannel<Format>(source, grid);
     field.levels = Image::gray(grid.width, grid.height);
     sampleChannel<Format>(field.levels, source, grid, field.channel);
     levelPaper(field.levels, pixelsPerMm);
@@ -358,13 +358,14 @@ InkField sampleInk(const Image& source, const FieldGrid& grid, double pixelsPerM
 
 } // namespace
 
-InkField sampleInkField(const Image& source, const NoteFrame& frame, const NoteRegion& region, double pixelsPerMm)
+InkField sampleInkField(const Image& source, const NoteFrame& frame, const NoteRegion& region, double pixelsPerMm,
+                        std::optional<InkChannel> channel)
 {
     const FieldGrid grid = gridOf(frame, region, pixelsPerMm);
     switch (source.format()) {
-    case PixelFormat::Rgb24: return sampleInk<PixelFormat::Rgb24>(source, grid, pixelsPerMm);
-    case PixelFormat::Rgb32: return sampleInk<PixelFormat::Rgb32>(source, grid, pixelsPerMm);
-    default: return sampleInk<PixelFormat::Indexed8>(source, grid, pixelsPerMm);
+    case PixelFormat::Rgb24: return sampleInk<PixelFormat::Rgb24>(source, grid, pixelsPerMm, channel);
+    case PixelFormat::Rgb32: return sampleInk<PixelFormat::Rgb32>(source, grid, pixelsPerMm, channel);
+    default: return sampleInk<PixelFormat::Indexed8>(source, grid, pixelsPerMm, channel);
     }
 }
 

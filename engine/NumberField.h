@@ -5,6 +5,7 @@
 #include "engine/NoteZones.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace kvindo {
 
@@ -43,8 +44,10 @@ struct InkField {
 // best: the share of the levels' variance that Otsu's threshold explains
 // (red ink is dark in green and blue, blue ink in red), judged on every
 // third pixel each way. Only that channel is sampled in full, and every
-// pixel below its threshold is ink.
+// pixel below its threshold is ink. Given `channel`, that channel is
+// sampled instead.
 [[nodiscard]] InkField sampleInkField(const Image& source, const NoteFrame& frame, const NoteRegion& region,
-                                      double pixelsPerMm = FieldPixelsPerMm);
+                                      double pixelsPerMm = FieldPixelsPerMm,
+                                      std::optional<InkChannel> channel = std::nullopt);
 
 } // namespace kvindo

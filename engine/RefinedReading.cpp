@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace kvindo {
 
@@ -117,6 +118,21 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
         = ResolutionFromWidth(std::hypot(placement.frame.alongMm.x, placement.frame.alongMm.y) * NominalNoteLengthMm);
     MatchedZone zone1 = matchZone(source, placement.frame, Zone1Upright);
     MatchedZone zone2 = matchZone(source, placement.frame, Zone2Upright);
+    // The channel where a field's levels separate best may be the one where
+    // a stain's rim stands out over faded ink, hiding the digits: where one
+    // zone's number shows and the other's does not, the other is looked for
+    // in each other channel.
+    for (auto [missing, found, region] : {std::tuple{&zone1, &zone2, &Zone1Upright}, std::tuple{&zone2, &zone1, &Zone2Upright}})
+        if (!missing->zone.matcher.found && found->zone.matcher.found)
+            for (const InkChannel channel : {InkChannel::Red, InkChannel::Green, InkChannel::Blue, InkChannel::Gray}) {
+                if (channel == missing->ink.channel)
+                    continue;
+                MatchedZone again = matchZone(source, placement.frame, *region, channel);
+                if (again.zone.matcher.found) {
+                    *missing = std::move(again);
+                    break;
+                }
+            }
     // A number in neither field: not a front after all (a back whose
     // pattern passed for a mark).
     reading.front = zone1.zone.matcher.found || zone2.zone.matcher.found;

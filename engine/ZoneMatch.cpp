@@ -80,10 +80,11 @@ int cleanZone(const MatchedZone& zone1, const MatchedZone& zone2, std::size_t k)
     return lessDamagedZone(zone1, zone2, k);
 }
 
-MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteRegion& region)
+MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteRegion& region,
+                      std::optional<InkChannel> channel)
 {
     MatchedZone work;
-    work.ink = sampleInkField(source, frame, sampledNumberField(region));
+    work.ink = sampleInkField(source, frame, sampledNumberField(region), FieldPixelsPerMm, channel);
     const double pitch = DigitPitchMm * FieldPixelsPerMm;
     const Image ink = std::move(work.ink.ink);
     bool strokesTaken = false; // the digits were found without stroke-wide lines

@@ -28,7 +28,9 @@ struct MatchedZone {
 // the field, hairs and creases first, then lines as wide as a stain's rim;
 // a digit that loses ink to the wider ones is never sure on its own. A closed figure's
 // odds are weighed against the counters the field shows.
-[[nodiscard]] MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteRegion& region);
+// Given `channel`, the field's ink is taken from that channel.
+[[nodiscard]] MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteRegion& region,
+                                    std::optional<InkChannel> channel = std::nullopt);
 
 // One zone's reading of a place of the number.
 [[nodiscard]] ZoneDigit zoneDigit(const MatchedZone& zone, std::size_t k);

@@ -218,7 +218,9 @@ TEST(WornReading, FadedInkIsReadInItsOwnField)
 // ink, a hair across the digits or touching one, the corner folded away
 // beside the number; a crease across one field that leaves a digit beside
 // the ones it crossed misread, a hair that crosses one digit and ends in the
-// next, a digit the second reader misreads where a line crossed it.
+// next, a digit the second reader misreads where a line crossed it, a
+// stain's rim standing out over faded ink in the channel that separates the
+// field's levels best.
 TEST(WornReading, GeneratedWornNotesAreReadInBothFields)
 {
     const struct {
@@ -235,6 +237,8 @@ TEST(WornReading, GeneratedWornNotesAreReadInBothFields)
         {891, false, "Note-234-1-0-0100-УА6532788.bmp", 3},
         {891, false, "Note-300-1-0-0010-ГЕ5631607.bmp"},
         {891, false, "Note-200-1-1-0010-РВ2088099.bmp"},
+        {891, false, "Note-200-1-1-1000-ЕК1573134.bmp"},
+        {891, false, "Note-202-1-0-0500-МЭ3954164.bmp"},
     };
     const ReferenceGlyphsLoaded glyphs;
     for (const auto& c : cases) {

@@ -65,9 +65,11 @@ void levelPaper(Image& field, double pixelsPerMm)
     grid.values.assign(static_cast<std::size_t>(grid.width) * grid.height, 0);
     for (int y = 0; y < field.height(); ++y) {
         const std::uint8_t* row = field.row(y);
-        for (int x = 0; x < field.width(); ++x) {
-            std::uint8_t& v = grid.at(x / block, y / block);
-            v = std::max(v, row[x]);
+        for (int bx = 0; bx < grid.width; ++bx) {
+            const std::uint8_t* start = row + bx * block;
+            const std::uint8_t* end = row + std::min(field.width(), (bx + 1) * block);
+            std::uint8_t& v = grid.at(bx, y / block);
+            v = std::max(v, *std::max_element(start, end));
         }
     }
     // Closed on the grid extended by the reach on every side with its edge

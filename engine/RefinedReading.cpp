@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <tuple>
 
 namespace kvindo {
 
@@ -86,6 +85,22 @@ void decideZone(MatchedZone& work, const std::optional<std::string>& second, con
     }
 }
 
+// The channel where a field's levels separate best may be the one where a
+// stain's rim stands out over faded ink, hiding the digits: the field is
+// matched in each other channel until its number shows.
+void matchInOtherChannels(MatchedZone& zone, const Image& source, const NoteFrame& frame, const NoteRegion& region)
+{
+    for (const InkChannel channel : {InkChannel::Red, InkChannel::Green, InkChannel::Blue, InkChannel::Gray}) {
+        if (channel == zone.ink.channel)
+            continue;
+        MatchedZone again = matchZone(source, frame, region, channel);
+        if (again.zone.matcher.found) {
+            zone = std::move(again);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 NoteRegion sampledNumberField(const NoteRegion& zone)
@@ -118,21 +133,12 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
         = ResolutionFromWidth(std::hypot(placement.frame.alongMm.x, placement.frame.alongMm.y) * NominalNoteLengthMm);
     MatchedZone zone1 = matchZone(source, placement.frame, Zone1Upright);
     MatchedZone zone2 = matchZone(source, placement.frame, Zone2Upright);
-    // The channel where a field's levels separate best may be the one where
-    // a stain's rim stands out over faded ink, hiding the digits: where one
-    // zone's number shows and the other's does not, the other is looked for
-    // in each other channel.
-    for (auto [missing, found, region] : {std::tuple{&zone1, &zone2, &Zone1Upright}, std::tuple{&zone2, &zone1, &Zone2Upright}})
-        if (!missing->zone.matcher.found && found->zone.matcher.found)
-            for (const InkChannel channel : {InkChannel::Red, InkChannel::Green, InkChannel::Blue, InkChannel::Gray}) {
-                if (channel == missing->ink.channel)
-                    continue;
-                MatchedZone again = matchZone(source, placement.frame, *region, channel);
-                if (again.zone.matcher.found) {
-                    *missing = std::move(again);
-                    break;
-                }
-            }
+    // Where one zone's number shows and the other's does not, the other may
+    // be hidden in its channel (see matchInOtherChannels).
+    if (!zone1.zone.matcher.found && zone2.zone.matcher.found)
+        matchInOtherChannels(zone1, source, placement.frame, Zone1Upright);
+    else if (!zone2.zone.matcher.found && zone1.zone.matcher.found)
+        matchInOtherChannels(zone2, source, placement.frame, Zone2Upright);
     // A number in neither field: not a front after all (a back whose
     // pattern passed for a mark).
     reading.front = zone1.zone.matcher.found || zone2.zone.matcher.found;

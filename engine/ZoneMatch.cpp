@@ -87,13 +87,15 @@ MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteReg
     work.ink = sampleInkField(source, frame, sampledNumberField(region), FieldPixelsPerMm, channel);
     const double pitch = DigitPitchMm * FieldPixelsPerMm;
     const Image ink = std::move(work.ink.ink);
+    // Without hairs and creases: where a row is found with the lines left
+    // on, the digits they cross are read from it; where none is, the row is
+    // looked for in it.
+    const Image lineFree = withoutThinLines(ink, LineWidths[1]);
     bool strokesTaken = false; // the digits were found without stroke-wide lines
     for (const int lineWidth : LineWidths) {
-        InkField cleaned{work.ink.channel, {}, withoutThinLines(ink, lineWidth), work.ink.threshold,
-                         work.ink.thinThreshold, work.ink.separation};
-        // A row found with the lines left on reads the digits a hair or a
-        // crease crosses without it.
-        const Image lineFree = lineWidth == 0 ? withoutThinLines(ink, LineWidths[1]) : Image{};
+        InkField cleaned{work.ink.channel, {},
+                         lineWidth == LineWidths[1] ? lineFree : withoutThinLines(ink, lineWidth),
+                         work.ink.threshold, work.ink.thinThreshold, work.ink.separation};
         FieldReading reading
             = readNumberField(cleaned, DigitClassifier::builtin(), pitch, lineWidth == 0 ? &lineFree : nullptr);
         const bool found = reading.found;

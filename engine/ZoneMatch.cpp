@@ -65,7 +65,7 @@ int lessDamagedZone(const MatchedZone& zone1, const MatchedZone& zone2, std::siz
         const std::array<bool, 7>& crossed = zone.zone.matcher.crossed;
         if (crossed[k])
             return 2;
-        return (k > 0 && crossed[k - 1]) || (k + 1 < 7 && crossed[k + 1]) ? 1 : 0;
+        return zone.lineNear[k] || (k > 0 && crossed[k - 1]) || (k + 1 < 7 && crossed[k + 1]) ? 1 : 0;
     };
     const int damage1 = damage(zone1);
     const int damage2 = damage(zone2);
@@ -91,10 +91,13 @@ MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteReg
     // on, the digits they cross are read from it; where none is, the row is
     // looked for in it.
     const Image lineFree = withoutThinLines(ink, LineWidths[1]);
+    const Image edgeFree = withoutThinLines(ink, LineWidths[0]);
     bool strokesTaken = false; // the digits were found without stroke-wide lines
     for (const int lineWidth : LineWidths) {
         InkField cleaned{work.ink.channel, {},
-                         lineWidth == LineWidths[1] ? lineFree : withoutThinLines(ink, lineWidth),
+                         lineWidth == LineWidths[0]   ? edgeFree
+                         : lineWidth == LineWidths[1] ? lineFree
+                                                      : withoutThinLines(ink, lineWidth),
                          work.ink.threshold, work.ink.thinThreshold, work.ink.separation};
         FieldReading reading
             = readNumberField(cleaned, DigitClassifier::builtin(), pitch, lineWidth == 0 ? &lineFree : nullptr);
@@ -112,6 +115,14 @@ MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteReg
         if (found)
             break;
     }
+    // The digit's column reaches half a pitch to either side, so that a line
+    // heading for the digit from above its neighbour counts.
+    for (std::size_t k = 0; k < 7 && work.zone.matcher.found; ++k) {
+        const CellBox& cell = work.zone.matcher.cells.cells[k];
+        const int reach = static_cast<int>(pitch / 2);
+        const CellBox column{std::max(0, cell.left - reach), 0, std::min(ink.width(), cell.right + reach), ink.height()};
+        work.lineNear[k] = inkLost(edgeFree, lineFree, column) >= LineTrace;
+    }
     for (std::size_t k = 0; k < 7; ++k) {
         work.odds[k] = work.zone.matcher.found ? oddsOfScores(work.zone.matcher.scores[k]) : evenOdds();
         // A figure that lost stroke-wide lines lost strokes of its own with
@@ -123,15 +134,18 @@ MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteReg
         // threshold: with fewer, it is a figure whose openings closed at
         // Otsu's threshold (a heavy 3, say); with two, it is no such figure.
         // Asked wherever the matcher has an 8 in mind, leading or not; two
-        // counters only rule out the open figures where the 8 leads (a
-        // 6's hook may all but close a second one).
+        // counters only rule out the open figures where the 8 leads: a 3
+        // and a 5 always, a 6 and a 9 only where the matcher is sure of the
+        // 8 (AcceptOdds), for their hook or tail may all but close a second
+        // counter, and a figure so closed is a close call between the two.
         const bool read = work.zone.matcher.found && work.zone.matcher.digits[k] != '*';
         if (read && (bestDigitOf(work.odds[k]) == 8 || work.odds[k][8] >= OpenDoubt)) {
             const bool twoCounters =
                 countCounters(work.ink.levels, work.zone.matcher.cells.cells[k], work.ink.thinThreshold) >= 2;
             const bool eightLeads = bestDigitOf(work.odds[k]) == 8;
+            const bool eightSure = work.odds[k][8] >= AcceptOdds;
             for (int d = 0; d < 10; ++d)
-                if (twoCounters ? eightLeads && closesInto(d, 8) : d == 8)
+                if (twoCounters ? eightLeads && (d == 3 || d == 5 || (eightSure && closesInto(d, 8))) : d == 8)
                     work.odds[k] = withoutDigit(work.odds[k], d);
             work.zone.matcher.digits[k] = static_cast<char>('0' + bestDigitOf(work.odds[k]));
             work.countersSeen[k] = twoCounters && eightLeads;

@@ -19,6 +19,10 @@ struct MatchedZone {
     InkField ink;
     std::array<DigitOdds, 7> odds{};
     std::array<bool, 7> countersSeen{}; // a closed figure's counters, seen at the thin threshold
+    // A hair or crease taken off the field above or below the digit: such a
+    // line may run on into the digit where it lies on the ink, unseen, and
+    // end in a stroke the figure lacks (a 6's flag on a 0 or an 8).
+    std::array<bool, 7> lineNear{};
 };
 
 // Reads the number field of the note's region with the matcher. The digits
@@ -37,8 +41,8 @@ struct MatchedZone {
 
 // The zone (0 or 1) less damaged at a place: the other has a line across
 // its digit there while this one has none, or across a neighbouring digit
-// while this one has none there or beside it; -1 where the two are alike or
-// either number was not found.
+// or above or below the digit (lineNear) while this one has none there or
+// beside it; -1 where the two are alike or either number was not found.
 [[nodiscard]] int lessDamagedZone(const MatchedZone& zone1, const MatchedZone& zone2, std::size_t k);
 
 // The less damaged zone (lessDamagedZone) where the two read a place

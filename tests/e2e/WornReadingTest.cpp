@@ -220,25 +220,31 @@ TEST(WornReading, FadedInkIsReadInItsOwnField)
 // the ones it crossed misread, a hair that crosses one digit and ends in the
 // next, a digit the second reader misreads where a line crossed it, a
 // stain's rim standing out over faded ink in the channel that separates the
-// field's levels best.
+// field's levels best; a hair above the digits that ends on one, unseen
+// there, as a 6's flag on an 8 or a 0; a heavy 6 whose hook closes a second
+// counter, read as an 8 in one field.
 TEST(WornReading, GeneratedWornNotesAreReadInBothFields)
 {
     const struct {
         std::uint64_t seed;
-        bool allFaces; // the set's faces: all five, or DejaVu Serif alone
+        const char* face; // the set's one face, or all five (nullptr)
         const char* file;
         long unsurePerZone = 1; // digits a field may leave unsure
     } cases[] = {
-        {861, false, "Note-166-1-1-0010-ВО7328318.bmp"},
-        {861, false, "Note-200-1-1-0010-ХЯ5670500.bmp"},
-        {861, false, "Note-178-1-0-0100-МХ6461284.bmp"},
-        {872, true, "Note-150-1-0-1000-ЯЖ0884886.bmp"},
-        {872, true, "Note-150-1-0-0500-ВЗ0488562.bmp"},
-        {891, false, "Note-234-1-0-0100-УА6532788.bmp", 3},
-        {891, false, "Note-300-1-0-0010-ГЕ5631607.bmp"},
-        {891, false, "Note-200-1-1-0010-РВ2088099.bmp"},
-        {891, false, "Note-200-1-1-1000-ЕК1573134.bmp"},
-        {891, false, "Note-202-1-0-0500-МЭ3954164.bmp"},
+        {861, "DejaVuSerif-Bold", "Note-166-1-1-0010-ВО7328318.bmp"},
+        {861, "DejaVuSerif-Bold", "Note-200-1-1-0010-ХЯ5670500.bmp"},
+        {861, "DejaVuSerif-Bold", "Note-178-1-0-0100-МХ6461284.bmp"},
+        {872, nullptr, "Note-150-1-0-1000-ЯЖ0884886.bmp"},
+        {872, nullptr, "Note-150-1-0-0500-ВЗ0488562.bmp"},
+        {891, "DejaVuSerif-Bold", "Note-234-1-0-0100-УА6532788.bmp", 3},
+        {891, "DejaVuSerif-Bold", "Note-300-1-0-0010-ГЕ5631607.bmp"},
+        {891, "DejaVuSerif-Bold", "Note-200-1-1-0010-РВ2088099.bmp"},
+        {891, "DejaVuSerif-Bold", "Note-200-1-1-1000-ЕК1573134.bmp"},
+        {891, "DejaVuSerif-Bold", "Note-202-1-0-0500-МЭ3954164.bmp"},
+        {901, "FreeSerifBold", "Note-150-1-1-0500-РГ0726862.bmp"},
+        {901, "FreeSerifBold", "Note-177-1-0-0050-ХЮ8150588.bmp"},
+        {901, "C059-Bold", "Note-150-1-0-0050-ВХ6498619.bmp"},
+        {901, "C059-Bold", "Note-300-1-1-0100-АМ6468849.bmp"},
     };
     const ReferenceGlyphsLoaded glyphs;
     for (const auto& c : cases) {
@@ -247,8 +253,8 @@ TEST(WornReading, GeneratedWornNotesAreReadInBothFields)
         options.outDir = "unused"; // planned, never written
         options.seed = c.seed;
         options.wear = 0.7;
-        options.fonts = c.allFaces ? notegen::boldSerifFonts()
-                                   : std::vector<std::filesystem::path>{notegen::resolveFont("DejaVuSerif-Bold")};
+        options.fonts = c.face == nullptr ? notegen::boldSerifFonts()
+                                          : std::vector<std::filesystem::path>{notegen::resolveFont(c.face)};
         const notegen::NoteStudio set(notegen::serialFontsOf(options));
         std::optional<notegen::NoteRecipe> found;
         for (const notegen::NoteRecipe& recipe : notegen::planNotes(options, notegen::fontChoicesOf(set)))

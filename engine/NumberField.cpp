@@ -43,24 +43,51 @@ struct BilinearTaps {
     }
 };
 
-BilinearTaps tapsAt(const Image& image, double x, double y) noexcept
+// The taps' top left pixel and weights; x and y above -2, so that
+// truncation after a shift floors them (std::floor is a library call on the
+// baseline instruction set).
+void placeTaps(BilinearTaps& t, double x, double y) noexcept
 {
-    BilinearTaps t;
-    t.near = x > -2 && y > -2 && x < image.width() + 1.0 && y < image.height() + 1.0;
-    if (!t.near)
-        return t;
-    // Both are above -2 here, so truncation after a shift floors them
-    // (std::floor is a library call on the baseline instruction set).
     t.x0 = static_cast<int>(x + 2) - 2;
     t.y0 = static_cast<int>(y + 2) - 2;
-    t.inside = t.x0 >= 0 && t.y0 >= 0 && t.x0 + 1 < image.width() && t.y0 + 1 < image.height();
     const auto ax = static_cast<std::uint32_t>((x - t.x0) * 256 + 0.5);
     const auto ay = static_cast<std::uint32_t>((y - t.y0) * 256 + 0.5);
     t.w00 = (256 - ax) * (256 - ay);
     t.w10 = ax * (256 - ay);
     t.w01 = (256 - ax) * ay;
     t.w11 = ax * ay;
+}
+
+BilinearTaps tapsAt(const Image& image, double x, double y) noexcept
+{
+    BilinearTaps t;
+    t.near = x > -2 && y > -2 && x < image.width() + 1.0 && y < image.height() + 1.0;
+    if (!t.near)
+        return t;
+    placeTaps(t, x, y);
+    t.inside = t.x0 >= 0 && t.y0 >= 0 && t.x0 + 1 < image.width() && t.y0 + 1 < image.height();
     return t;
+}
+
+// The taps of a position known to lie well inside the image (insideRow):
+// as tapsAt gives them there, without its checks.
+BilinearTaps tapsInside(double x, double y) noexcept
+{
+    BilinearTaps t;
+    t.near = t.inside = true;
+    placeTaps(t, x, y);
+    return t;
+}
+
+// Whether a row of positions from `first` to `last` on a line lies a pixel
+// and more inside the image, so that each has its four pixels in it (and
+// tapsInside serves): positions along a line lie between its ends.
+bool insideRow(const Image& image, Vec2 first, Vec2 last) noexcept
+{
+    const auto inside = [&](Vec2 p) {
+        return p.x >= 0 && p.y >= 0 && p.x < image.width() - 2.0 && p.y < image.height() - 2.0;
+    };
+    return inside(first) && inside(last);
 }
 
 // A position outside the image moved onto its nearest point: a field that
@@ -110,6 +137,20 @@ struct BilinearSampler {
     {
         return image.contains(x, y) ? image.pixelInside(x, y) : Black;
     }
+
+    // at, for a position of an insideRow.
+    Colour atInside(double x, double y) const noexcept
+    {
+        const BilinearTaps t = tapsInside(x, y);
+        const Colour c00 = pixelOf<Format>(image, t.x0, t.y0);
+        const Colour c10 = pixelOf<Format>(image, t.x0 + 1, t.y0);
+        const Colour c01 = pixelOf<Format>(image, t.x0, t.y0 + 1);
+        const Colour c11 = pixelOf<Format>(image, t.x0 + 1, t.y0 + 1);
+        const auto mix = [&](unsigned shift) {
+            return t.mix((c00 >> shift) & 255u, (c10 >> shift) & 255u, (c01 >> shift) & 255u, (c11 >> shift) & 255u);
+        };
+        return mix(16) << 16 | mix(8) << 8 | mix(0);
+    }
 };
 
 // One colour channel at a real image position, interpolated as
@@ -146,6 +187,14 @@ struct ChannelSampler {
     std::uint32_t valueAt(int x, int y) const noexcept
     {
         return image.contains(x, y) ? valueInside(x, y) : 0;
+    }
+
+    // at, for a position of an insideRow.
+    std::uint8_t atInside(double x, double y) const noexcept
+    {
+        const BilinearTaps t = tapsInside(x, y);
+        return static_cast<std::uint8_t>(t.mix(valueInside(t.x0, t.y0), valueInside(t.x0 + 1, t.y0),
+                                               valueInside(t.x0, t.y0 + 1), valueInside(t.x0 + 1, t.y0 + 1)));
     }
 };
 
@@ -301,14 +350,20 @@ InkChannel bestChannel(const Image& source, const FieldGrid& grid)
     return best;
 }
 
-template <typename Sample>
-void sampleLevels(Image& levels, const FieldGrid& grid, const Sample& sample)
+// Each field pixel's level: `level` of the sampler's value at its place.
+template <typename Sampler, typename Level>
+void sampleLevels(Image& levels, const FieldGrid& grid, const Sampler& sampler, const Level& level)
 {
     for (int j = 0; j < grid.height; ++j) {
         std::uint8_t* out = levels.row(j);
         const Vec2 start = grid.at(0, j);
-        for (int i = 0; i < grid.width; ++i)
-            out[i] = sample(start.x + i * grid.step.x, start.y + i * grid.step.y);
+        const Vec2 last{start.x + (grid.width - 1) * grid.step.x, start.y + (grid.width - 1) * grid.step.y};
+        if (insideRow(sampler.image, start, last))
+            for (int i = 0; i < grid.width; ++i)
+                out[i] = level(sampler.atInside(start.x + i * grid.step.x, start.y + i * grid.step.y));
+        else
+            for (int i = 0; i < grid.width; ++i)
+                out[i] = level(sampler.at(start.x + i * grid.step.x, start.y + i * grid.step.y));
     }
 }
 
@@ -318,13 +373,12 @@ void sampleChannel(Image& levels, const Image& source, const FieldGrid& grid, In
     if constexpr (Format == PixelFormat::Rgb24 || Format == PixelFormat::Rgb32) {
         if (channel != InkChannel::Gray) {
             const unsigned shift = channel == InkChannel::Red ? 0 : channel == InkChannel::Green ? 8 : 16;
-            const ChannelSampler<Format> sampler{source, shift};
-            sampleLevels(levels, grid, [&](double x, double y) { return sampler.at(x, y); });
+            sampleLevels(levels, grid, ChannelSampler<Format>{source, shift}, [](std::uint8_t v) { return v; });
             return;
         }
     }
-    const BilinearSampler<Format> sampler{source};
-    sampleLevels(levels, grid, [&](double x, double y) { return channelLevel(sampler.at(x, y), channel); });
+    sampleLevels(levels, grid, BilinearSampler<Format>{source},
+                 [channel](Colour c) { return channelLevel(c, channel); });
 }
 
 template <PixelFormat Format>

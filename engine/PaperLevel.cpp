@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,28 +29,46 @@ struct BlockGrid {
     std::uint8_t at(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// The largest (or, `largest` false, the smallest) value within `reach`
-// blocks along rows, then along columns.
-BlockGrid spread(const BlockGrid& in, int reach, bool largest)
+// The largest (or, `largest` false, the smallest) value within `reach` of
+// each of `count` values `stride` apart, in place. The line is padded by the
+// reach with values that never win and cut into windows of 2 * reach + 1,
+// so that every reach is one window's tail plus the next one's head: three
+// comparisons a value, however far the reach (van Herk and Gil-Werman).
+void spreadLine(std::uint8_t* line, std::ptrdiff_t stride, int count, int reach, bool largest,
+                std::vector<std::uint8_t>& head, std::vector<std::uint8_t>& tail)
 {
     const auto pick = [largest](std::uint8_t a, std::uint8_t b) { return largest ? std::max(a, b) : std::min(a, b); };
-    BlockGrid across = in;
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) {
-            std::uint8_t v = in.at(x, y);
-            for (int dx = std::max(0, x - reach); dx <= std::min(in.width - 1, x + reach); ++dx)
-                v = pick(v, in.at(dx, y));
-            across.at(x, y) = v;
+    const std::uint8_t never = largest ? 0 : 255;
+    const int window = 2 * reach + 1;
+    const int padded = count + 2 * reach;
+    const int length = (padded + window - 1) / window * window;
+    head.assign(static_cast<std::size_t>(length), never);
+    tail.assign(static_cast<std::size_t>(length), never);
+    for (int i = 0; i < count; ++i)
+        head[static_cast<std::size_t>(i + reach)] = line[i * stride];
+    tail = head;
+    for (int start = 0; start < length; start += window)
+        for (int i = start + 1; i < start + window; ++i) {
+            head[static_cast<std::size_t>(i)] = pick(head[static_cast<std::size_t>(i)], head[static_cast<std::size_t>(i - 1)]);
+            const int j = 2 * start + window - 1 - i; // from the window's end back
+            tail[static_cast<std::size_t>(j)] = pick(tail[static_cast<std::size_t>(j)], tail[static_cast<std::size_t>(j + 1)]);
         }
-    BlockGrid out = across;
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) {
-            std::uint8_t v = across.at(x, y);
-            for (int dy = std::max(0, y - reach); dy <= std::min(in.height - 1, y + reach); ++dy)
-                v = pick(v, across.at(x, dy));
-            out.at(x, y) = v;
-        }
-    return out;
+    // Value i lies at i + reach in the padded line; its reach there runs
+    // from i to i + 2 * reach.
+    for (int i = 0; i < count; ++i)
+        line[i * stride] = pick(tail[static_cast<std::size_t>(i)], head[static_cast<std::size_t>(i + 2 * reach)]);
+}
+
+// The largest (or, `largest` false, the smallest) value within `reach`
+// blocks along rows, then along columns.
+BlockGrid spread(BlockGrid grid, int reach, bool largest)
+{
+    std::vector<std::uint8_t> head, tail;
+    for (int y = 0; y < grid.height; ++y)
+        spreadLine(&grid.at(0, y), 1, grid.width, reach, largest, head, tail);
+    for (int x = 0; x < grid.width; ++x)
+        spreadLine(&grid.at(x, 0), grid.width, grid.height, reach, largest, head, tail);
+    return grid;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace kvindo {
 
@@ -69,13 +70,39 @@ BilinearTaps tapsAt(const Image& image, double x, double y) noexcept
     return t;
 }
 
-// The taps of a position known to lie well inside the image (insideRow):
-// as tapsAt gives them there, without its checks.
-BilinearTaps tapsInside(double x, double y) noexcept
+// Positions along a row inside the image step in fixed point, with this
+// many bits of fraction: over a field's row the steps stray less than a
+// millionth of a pixel from the exact positions.
+constexpr int FixedBits = 32;
+
+// A position in fixed point (FixedBits of fraction).
+struct FixedPoint {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+FixedPoint toFixed(Vec2 p) noexcept
 {
+    constexpr double one = static_cast<double>(std::int64_t{1} << FixedBits);
+    return {std::llround(p.x * one), std::llround(p.y * one)};
+}
+
+// The taps of a fixed-point position known to lie well inside the image
+// (insideRow): as tapsAt gives them there, without its checks.
+BilinearTaps tapsInside(FixedPoint p) noexcept
+{
+    constexpr std::int64_t half = std::int64_t{1} << (FixedBits - 9); // half a 256th
+    constexpr std::int64_t fraction = (std::int64_t{1} << FixedBits) - 1;
     BilinearTaps t;
     t.near = t.inside = true;
-    placeTaps(t, x, y);
+    t.x0 = static_cast<int>(p.x >> FixedBits);
+    t.y0 = static_cast<int>(p.y >> FixedBits);
+    const auto ax = static_cast<std::uint32_t>(((p.x & fraction) + half) >> (FixedBits - 8));
+    const auto ay = static_cast<std::uint32_t>(((p.y & fraction) + half) >> (FixedBits - 8));
+    t.w00 = (256 - ax) * (256 - ay);
+    t.w10 = ax * (256 - ay);
+    t.w01 = (256 - ax) * ay;
+    t.w11 = ax * ay;
     return t;
 }
 
@@ -85,7 +112,7 @@ BilinearTaps tapsInside(double x, double y) noexcept
 bool insideRow(const Image& image, Vec2 first, Vec2 last) noexcept
 {
     const auto inside = [&](Vec2 p) {
-        return p.x >= 0 && p.y >= 0 && p.x < image.width() - 2.0 && p.y < image.height() - 2.0;
+        return p.x >= 1 && p.y >= 1 && p.x < image.width() - 2.0 && p.y < image.height() - 2.0;
     };
     return inside(first) && inside(last);
 }
@@ -138,10 +165,9 @@ struct BilinearSampler {
         return image.contains(x, y) ? image.pixelInside(x, y) : Black;
     }
 
-    // at, for a position of an insideRow.
-    Colour atInside(double x, double y) const noexcept
+    // at, for the taps of a position of an insideRow.
+    Colour atInside(const BilinearTaps& t) const noexcept
     {
-        const BilinearTaps t = tapsInside(x, y);
         const Colour c00 = pixelOf<Format>(image, t.x0, t.y0);
         const Colour c10 = pixelOf<Format>(image, t.x0 + 1, t.y0);
         const Colour c01 = pixelOf<Format>(image, t.x0, t.y0 + 1);
@@ -189,10 +215,9 @@ struct ChannelSampler {
         return image.contains(x, y) ? valueInside(x, y) : 0;
     }
 
-    // at, for a position of an insideRow.
-    std::uint8_t atInside(double x, double y) const noexcept
+    // at, for the taps of a position of an insideRow.
+    std::uint8_t atInside(const BilinearTaps& t) const noexcept
     {
-        const BilinearTaps t = tapsInside(x, y);
         return static_cast<std::uint8_t>(t.mix(valueInside(t.x0, t.y0), valueInside(t.x0 + 1, t.y0),
                                                valueInside(t.x0, t.y0 + 1), valueInside(t.x0 + 1, t.y0 + 1)));
     }
@@ -358,10 +383,12 @@ void sampleLevels(Image& levels, const FieldGrid& grid, const Sampler& sampler, 
         std::uint8_t* out = levels.row(j);
         const Vec2 start = grid.at(0, j);
         const Vec2 last{start.x + (grid.width - 1) * grid.step.x, start.y + (grid.width - 1) * grid.step.y};
-        if (insideRow(sampler.image, start, last))
+        if (insideRow(sampler.image, start, last)) {
+            const FixedPoint from = toFixed(start);
+            const FixedPoint step = toFixed(grid.step);
             for (int i = 0; i < grid.width; ++i)
-                out[i] = level(sampler.atInside(start.x + i * grid.step.x, start.y + i * grid.step.y));
-        else
+                out[i] = level(sampler.atInside(tapsInside({from.x + i * step.x, from.y + i * step.y})));
+        } else
             for (int i = 0; i < grid.width; ++i)
                 out[i] = level(sampler.at(start.x + i * grid.step.x, start.y + i * grid.step.y));
     }

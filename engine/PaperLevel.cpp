@@ -84,12 +84,10 @@ void levelPaper(Image& field, double pixelsPerMm)
     grid.values.assign(static_cast<std::size_t>(grid.width) * grid.height, 0);
     for (int y = 0; y < field.height(); ++y) {
         const std::uint8_t* row = field.row(y);
-        for (int bx = 0; bx < grid.width; ++bx) {
-            const std::uint8_t* start = row + bx * block;
-            const std::uint8_t* end = row + std::min(field.width(), (bx + 1) * block);
-            std::uint8_t& v = grid.at(bx, y / block);
-            v = std::max(v, *std::max_element(start, end));
-        }
+        std::uint8_t* blocks = &grid.at(0, y / block);
+        for (int x = 0, bx = 0; x < field.width(); x += block, ++bx)
+            for (int i = x; i < std::min(field.width(), x + block); ++i)
+                blocks[bx] = std::max(blocks[bx], row[i]);
     }
     // Closed on the grid extended by the reach on every side with its edge
     // blocks repeated, so that a shadow deepening towards the edge is
@@ -119,25 +117,25 @@ void levelPaper(Image& field, double pixelsPerMm)
         alongShare[x] = static_cast<float>(gx - blockLeft[x]);
     }
     std::vector<float> columnPaper(static_cast<std::size_t>(grid.width));
-    std::vector<float> scale(static_cast<std::size_t>(field.width()));
-    std::vector<float> offset(static_cast<std::size_t>(field.width()));
+    std::vector<float> level(static_cast<std::size_t>(field.width()));
     for (int y = 0; y < field.height(); ++y) {
         const double gy = std::clamp((y + 0.5) / block - 0.5, 0.0, grid.height - 1.0);
         const int y0 = std::min(static_cast<int>(gy), grid.height - 2);
         const auto down = static_cast<float>(gy - y0);
         for (int gx = 0; gx < grid.width; ++gx)
             columnPaper[gx] = paper.at(gx, y0) * (1 - down) + paper.at(gx, y0 + 1) * down;
-        for (int x = 0; x < field.width(); ++x) {
-            const float level = columnPaper[blockLeft[x]] * (1 - alongShare[x])
-                + columnPaper[blockLeft[x] + 1] * alongShare[x];
-            // Paper too dark to be paper is all paper.
-            const bool paperless = level < DarkestPaper;
-            scale[x] = paperless ? 0.0F : 255.0F / level;
-            offset[x] = paperless ? 255.0F : 0.5F;
-        }
-        std::uint8_t* row = field.row(y);
         for (int x = 0; x < field.width(); ++x)
-            row[x] = static_cast<std::uint8_t>(std::min(255.0F, row[x] * scale[x] + offset[x]));
+            level[x] = columnPaper[blockLeft[x]] * (1 - alongShare[x]) + columnPaper[blockLeft[x] + 1] * alongShare[x];
+        // A loop without branches or lookups, which the compiler turns into
+        // vector instructions.
+        std::uint8_t* row = field.row(y);
+        for (int x = 0; x < field.width(); ++x) {
+            // Paper too dark to be paper is all paper.
+            const bool paperless = level[x] < DarkestPaper;
+            const float scale = paperless ? 0.0F : 255.0F / level[x];
+            const float offset = paperless ? 255.0F : 0.5F;
+            row[x] = static_cast<std::uint8_t>(std::min(255.0F, row[x] * scale + offset));
+        }
     }
 }
 

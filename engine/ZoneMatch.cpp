@@ -1,5 +1,6 @@
 #include "engine/ZoneMatch.h"
 
+#include "engine/FieldDamage.h"
 #include "engine/GlyphCounters.h"
 #include "engine/NumberFieldReader.h"
 #include "engine/ThinLines.h"
@@ -63,7 +64,7 @@ int lessDamagedZone(const MatchedZone& zone1, const MatchedZone& zone2, std::siz
     // may end in it (a hair's curl, a crease's frayed edge) unseen.
     const auto damage = [k](const MatchedZone& zone) {
         const std::array<bool, 7>& crossed = zone.zone.matcher.crossed;
-        if (crossed[k])
+        if (crossed[k] || zone.strayInk[k])
             return 2;
         return zone.lineNear[k] || (k > 0 && crossed[k - 1]) || (k + 1 < 7 && crossed[k + 1]) ? 1 : 0;
     };
@@ -115,13 +116,10 @@ MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteReg
         if (found)
             break;
     }
-    // The digit's column reaches half a pitch to either side, so that a line
-    // heading for the digit from above its neighbour counts.
-    for (std::size_t k = 0; k < 7 && work.zone.matcher.found; ++k) {
-        const CellBox& cell = work.zone.matcher.cells.cells[k];
-        const int reach = static_cast<int>(pitch / 2);
-        const CellBox column{std::max(0, cell.left - reach), 0, std::min(ink.width(), cell.right + reach), ink.height()};
-        work.lineNear[k] = inkLost(edgeFree, lineFree, column) >= LineTrace;
+    if (work.zone.matcher.found) {
+        const DigitRow digits = digitRowOf(work.ink.ink, work.zone.matcher.cells);
+        work.strayInk = strayInk(work.ink.ink, work.zone.matcher.cells, digits);
+        work.lineNear = linesNear(edgeFree, lineFree, work.zone.matcher.cells, digits, static_cast<int>(pitch / 2));
     }
     for (std::size_t k = 0; k < 7; ++k) {
         work.odds[k] = work.zone.matcher.found ? oddsOfScores(work.zone.matcher.scores[k]) : evenOdds();

@@ -23,6 +23,9 @@ struct MatchedZone {
     // line may run on into the digit where it lies on the ink, unseen, and
     // end in a stroke the figure lacks (a 6's flag on a 0 or an 8).
     std::array<bool, 7> lineNear{};
+    // The digit's ink joins ink reaching far above or below the row of
+    // digits: a stain's rim or a smear fused with the figure.
+    std::array<bool, 7> strayInk{};
 };
 
 // Reads the number field of the note's region with the matcher. The digits
@@ -40,9 +43,10 @@ struct MatchedZone {
 [[nodiscard]] ZoneDigit zoneDigit(const MatchedZone& zone, std::size_t k);
 
 // The zone (0 or 1) less damaged at a place: the other has a line across
-// its digit there while this one has none, or across a neighbouring digit
-// or above or below the digit (lineNear) while this one has none there or
-// beside it; -1 where the two are alike or either number was not found.
+// its digit there or stray ink fused with it while this one has neither,
+// or a line across a neighbouring digit or above or below the digit
+// (lineNear) while this one has none there or beside it; -1 where the two
+// are alike or either number was not found.
 [[nodiscard]] int lessDamagedZone(const MatchedZone& zone1, const MatchedZone& zone2, std::size_t k);
 
 // The less damaged zone (lessDamagedZone) where the two read a place

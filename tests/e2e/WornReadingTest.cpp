@@ -221,8 +221,8 @@ TEST(WornReading, FadedInkIsReadInItsOwnField)
 // next, a digit the second reader misreads where a line crossed it, a
 // stain's rim standing out over faded ink in the channel that separates the
 // field's levels best; a hair above the digits that ends on one, unseen
-// there, as a 6's flag on an 8 or a 0; a heavy 6 whose hook closes a second
-// counter, read as an 8 in one field.
+// there, as a 6's flag on an 8 or a 0; a stain's rim fused with a digit; a
+// heavy 6 whose hook closes a second counter, read as an 8 in one field.
 TEST(WornReading, GeneratedWornNotesAreReadInBothFields)
 {
     const struct {
@@ -241,6 +241,7 @@ TEST(WornReading, GeneratedWornNotesAreReadInBothFields)
         {891, "DejaVuSerif-Bold", "Note-200-1-1-0010-РВ2088099.bmp"},
         {891, "DejaVuSerif-Bold", "Note-200-1-1-1000-ЕК1573134.bmp"},
         {891, "DejaVuSerif-Bold", "Note-202-1-0-0500-МЭ3954164.bmp"},
+        {891, "DejaVuSerif-Bold", "Note-187-1-1-0100-РО8500586.bmp"},
         {901, "FreeSerifBold", "Note-150-1-1-0500-РГ0726862.bmp"},
         {901, "FreeSerifBold", "Note-177-1-0-0050-ХЮ8150588.bmp"},
         {901, "C059-Bold", "Note-150-1-0-0050-ВХ6498619.bmp"},

@@ -38,8 +38,13 @@ std::vector<Real> products(std::int64_t first, std::int64_t count, double factor
 
 [[nodiscard]] std::int64_t roundOffset(Real v) noexcept
 {
-    // |v| is at most |i| + |j| < 2^33, well inside 64 bits.
-    return static_cast<std::int64_t>(roundEven(v));
+    // |v| is at most |i| + |j| < 2^33, well inside 64 bits. llrint rounds
+    // half to even in the default rounding mode, as roundEven does, and
+    // stores the integer straight away: a cast of the rounded value would
+    // switch the x87 unit to truncation and back for every pixel, which
+    // some processors (and hypervisors) make many times slower than the
+    // rest of the loop.
+    return static_cast<std::int64_t>(std::llrint(v));
 }
 
 [[nodiscard]] bool inside(const Image& image, std::int64_t x, std::int64_t y) noexcept

@@ -44,6 +44,16 @@ struct BilinearTaps {
     }
 };
 
+// The four weights of the taps, from the position's fractions in 256ths
+// right of and below the top left pixel.
+void weigh(BilinearTaps& t, std::uint32_t ax, std::uint32_t ay) noexcept
+{
+    t.w00 = (256 - ax) * (256 - ay);
+    t.w10 = ax * (256 - ay);
+    t.w01 = (256 - ax) * ay;
+    t.w11 = ax * ay;
+}
+
 // The taps' top left pixel and weights; x and y above -2, so that
 // truncation after a shift floors them (std::floor is a library call on the
 // baseline instruction set).
@@ -51,12 +61,7 @@ void placeTaps(BilinearTaps& t, double x, double y) noexcept
 {
     t.x0 = static_cast<int>(x + 2) - 2;
     t.y0 = static_cast<int>(y + 2) - 2;
-    const auto ax = static_cast<std::uint32_t>((x - t.x0) * 256 + 0.5);
-    const auto ay = static_cast<std::uint32_t>((y - t.y0) * 256 + 0.5);
-    t.w00 = (256 - ax) * (256 - ay);
-    t.w10 = ax * (256 - ay);
-    t.w01 = (256 - ax) * ay;
-    t.w11 = ax * ay;
+    weigh(t, static_cast<std::uint32_t>((x - t.x0) * 256 + 0.5), static_cast<std::uint32_t>((y - t.y0) * 256 + 0.5));
 }
 
 BilinearTaps tapsAt(const Image& image, double x, double y) noexcept
@@ -97,12 +102,8 @@ BilinearTaps tapsInside(FixedPoint p) noexcept
     t.near = t.inside = true;
     t.x0 = static_cast<int>(p.x >> FixedBits);
     t.y0 = static_cast<int>(p.y >> FixedBits);
-    const auto ax = static_cast<std::uint32_t>(((p.x & fraction) + half) >> (FixedBits - 8));
-    const auto ay = static_cast<std::uint32_t>(((p.y & fraction) + half) >> (FixedBits - 8));
-    t.w00 = (256 - ax) * (256 - ay);
-    t.w10 = ax * (256 - ay);
-    t.w01 = (256 - ax) * ay;
-    t.w11 = ax * ay;
+    weigh(t, static_cast<std::uint32_t>(((p.x & fraction) + half) >> (FixedBits - 8)),
+          static_cast<std::uint32_t>(((p.y & fraction) + half) >> (FixedBits - 8)));
     return t;
 }
 
@@ -142,22 +143,10 @@ struct BilinearSampler {
         const BilinearTaps t = tapsAt(image, x, y);
         if (!t.near)
             return Black;
-        Colour c00, c10, c01, c11;
-        if (t.inside) {
-            c00 = pixelOf<Format>(image, t.x0, t.y0);
-            c10 = pixelOf<Format>(image, t.x0 + 1, t.y0);
-            c01 = pixelOf<Format>(image, t.x0, t.y0 + 1);
-            c11 = pixelOf<Format>(image, t.x0 + 1, t.y0 + 1);
-        } else {
-            c00 = valueAt(t.x0, t.y0);
-            c10 = valueAt(t.x0 + 1, t.y0);
-            c01 = valueAt(t.x0, t.y0 + 1);
-            c11 = valueAt(t.x0 + 1, t.y0 + 1);
-        }
-        const auto mix = [&](unsigned shift) {
-            return t.mix((c00 >> shift) & 255u, (c10 >> shift) & 255u, (c01 >> shift) & 255u, (c11 >> shift) & 255u);
-        };
-        return mix(16) << 16 | mix(8) << 8 | mix(0);
+        if (t.inside)
+            return atInside(t);
+        return mixed(t, valueAt(t.x0, t.y0), valueAt(t.x0 + 1, t.y0), valueAt(t.x0, t.y0 + 1),
+                     valueAt(t.x0 + 1, t.y0 + 1));
     }
 
     Colour valueAt(int x, int y) const noexcept
@@ -165,13 +154,17 @@ struct BilinearSampler {
         return image.contains(x, y) ? image.pixelInside(x, y) : Black;
     }
 
-    // at, for the taps of a position of an insideRow.
+    // at, for taps whose four pixels lie in the image (those of an
+    // insideRow among them).
     Colour atInside(const BilinearTaps& t) const noexcept
     {
-        const Colour c00 = pixelOf<Format>(image, t.x0, t.y0);
-        const Colour c10 = pixelOf<Format>(image, t.x0 + 1, t.y0);
-        const Colour c01 = pixelOf<Format>(image, t.x0, t.y0 + 1);
-        const Colour c11 = pixelOf<Format>(image, t.x0 + 1, t.y0 + 1);
+        return mixed(t, pixelOf<Format>(image, t.x0, t.y0), pixelOf<Format>(image, t.x0 + 1, t.y0),
+                     pixelOf<Format>(image, t.x0, t.y0 + 1), pixelOf<Format>(image, t.x0 + 1, t.y0 + 1));
+    }
+
+    // The four colours mixed channel by channel.
+    static Colour mixed(const BilinearTaps& t, Colour c00, Colour c10, Colour c01, Colour c11) noexcept
+    {
         const auto mix = [&](unsigned shift) {
             return t.mix((c00 >> shift) & 255u, (c10 >> shift) & 255u, (c01 >> shift) & 255u, (c11 >> shift) & 255u);
         };
@@ -196,8 +189,7 @@ struct ChannelSampler {
         if (!t.near)
             return 0;
         if (t.inside)
-            return static_cast<std::uint8_t>(t.mix(valueInside(t.x0, t.y0), valueInside(t.x0 + 1, t.y0),
-                                                   valueInside(t.x0, t.y0 + 1), valueInside(t.x0 + 1, t.y0 + 1)));
+            return atInside(t);
         return static_cast<std::uint8_t>(
             t.mix(valueAt(t.x0, t.y0), valueAt(t.x0 + 1, t.y0), valueAt(t.x0, t.y0 + 1), valueAt(t.x0 + 1, t.y0 + 1)));
     }
@@ -215,7 +207,8 @@ struct ChannelSampler {
         return image.contains(x, y) ? valueInside(x, y) : 0;
     }
 
-    // at, for the taps of a position of an insideRow.
+    // at, for taps whose four pixels lie in the image (those of an
+    // insideRow among them).
     std::uint8_t atInside(const BilinearTaps& t) const noexcept
     {
         return static_cast<std::uint8_t>(t.mix(valueInside(t.x0, t.y0), valueInside(t.x0 + 1, t.y0),

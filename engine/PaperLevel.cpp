@@ -43,7 +43,6 @@ void spreadLine(std::uint8_t* line, std::ptrdiff_t stride, int count, int reach,
     const int padded = count + 2 * reach;
     const int length = (padded + window - 1) / window * window;
     head.assign(static_cast<std::size_t>(length), never);
-    tail.assign(static_cast<std::size_t>(length), never);
     for (int i = 0; i < count; ++i)
         head[static_cast<std::size_t>(i + reach)] = line[i * stride];
     tail = head;

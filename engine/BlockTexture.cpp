@@ -16,30 +16,129 @@ constexpr double LeastCellPx = 4;
 // does not make every faint change texture.
 constexpr double LeastTexture = 1.0;
 
-// The means of `values` (width x height, row by row) over the square of
-// the given radius round each element, clipped to the grid.
-std::vector<double> boxMeans(const std::vector<double>& values, int width, int height, int radius)
+// How many elements of a line `length` long the run of the given radius
+// round element `at` covers.
+int runLength(int at, int length, int radius)
 {
-    const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); };
-    std::vector<double> rows(values.size(), 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            double sum = 0;
-            for (int k = std::max(0, x - radius); k <= std::min(width - 1, x + radius); ++k)
-                sum += values[at(k, y)];
-            rows[at(x, y)] = sum;
+    return std::min(length - 1, at + radius) - std::max(0, at - radius) + 1;
+}
+
+// The sums of a grid's values (width x height) over the square of the given
+// radius round each element, clipped to the grid: along each row first,
+// then those down the columns, each sum added from the left or the top. The
+// grid is given row by row as the squares reach it, and only the rows a
+// square spans are kept.
+class BoxSums {
+public:
+    BoxSums(int width, int height, int radius)
+        : m_width(width), m_height(height), m_radius(radius), m_span(2 * radius + 1),
+          m_values(static_cast<std::size_t>(width)),
+          m_runs(static_cast<std::size_t>(m_span) * static_cast<std::size_t>(width)),
+          m_sums(static_cast<std::size_t>(width))
+    {
+    }
+
+    // The sums of row y; rows go in order. fill(k, values) gives row k of
+    // the grid (width values) when a square first reaches it.
+    template <typename Fill>
+    const std::vector<double>& row(int y, Fill fill)
+    {
+        const int top = std::max(0, y - m_radius);
+        const int bottom = std::min(m_height - 1, y + m_radius);
+        for (; m_next <= bottom; ++m_next) {
+            fill(m_next, m_values.data());
+            double* runs = runsOf(m_next);
+            for (int x = 0; x < m_width; ++x) {
+                double sum = 0;
+                for (int k = std::max(0, x - m_radius); k <= std::min(m_width - 1, x + m_radius); ++k)
+                    sum += m_values[static_cast<std::size_t>(k)];
+                runs[x] = sum;
+            }
         }
-    std::vector<double> means(values.size(), 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            double sum = 0;
-            for (int k = std::max(0, y - radius); k <= std::min(height - 1, y + radius); ++k)
-                sum += rows[at(x, k)];
-            const int across = std::min(width - 1, x + radius) - std::max(0, x - radius) + 1;
-            const int down = std::min(height - 1, y + radius) - std::max(0, y - radius) + 1;
-            means[at(x, y)] = sum / (across * down);
+        std::fill(m_sums.begin(), m_sums.end(), 0.0);
+        for (int k = top; k <= bottom; ++k) {
+            const double* runs = runsOf(k);
+            for (std::size_t x = 0; x < m_sums.size(); ++x)
+                m_sums[x] += runs[x];
         }
+        return m_sums;
+    }
+
+    // How many elements the square round (x, y) covers.
+    [[nodiscard]] int count(int x, int y) const
+    {
+        return runLength(x, m_width, m_radius) * runLength(y, m_height, m_radius);
+    }
+
+private:
+    double* runsOf(int y)
+    {
+        return m_runs.data() + static_cast<std::size_t>(y % m_span) * static_cast<std::size_t>(m_width);
+    }
+
+    int m_width;
+    int m_height;
+    int m_radius;
+    int m_span;
+    int m_next = 0; // the next row of the grid to be given
+    std::vector<double> m_values;
+    std::vector<double> m_runs; // the run sums of the last m_span rows given, row y at y % m_span
+    std::vector<double> m_sums;
+};
+
+// The means of the blocks' gray means over the square of the given radius
+// round each block, clipped to the grid.
+std::vector<double> cellMeans(const ScanBlocks& b, int radius)
+{
+    std::vector<double> means;
+    means.reserve(b.blocks.size());
+    BoxSums box(b.width, b.height, radius);
+    for (int y = 0; y < b.height; ++y) {
+        const std::vector<double>& sums = box.row(y, [&](int k, double* values) {
+            for (int x = 0; x < b.width; ++x)
+                values[x] = b.at(x, k).grayMean;
+        });
+        for (int x = 0; x < b.width; ++x)
+            means.push_back(sums[static_cast<std::size_t>(x)] / box.count(x, y));
+    }
     return means;
+}
+
+// The texture of every block, from the gray mean of each block's cell
+// (meanAt(x, y)), row by row into `texture`.
+template <typename MeanAt>
+void textureOf(const ScanBlocks& b, int cell, MeanAt meanAt, std::vector<double>& texture)
+{
+    // Bends across the columns and across the rows of the cells' means,
+    // where a block has cells on either side; 0 elsewhere.
+    const auto bends = [&](bool acrossColumns) {
+        return [&b, cell, meanAt, acrossColumns](int y, double* values) {
+            std::fill_n(values, b.width, 0.0);
+            if (y < cell || y + cell >= b.height)
+                return;
+            for (int x = cell; x + cell < b.width; ++x) {
+                const double m = 2 * meanAt(x, y);
+                values[x] = acrossColumns ? std::abs(m - meanAt(x - cell, y) - meanAt(x + cell, y))
+                                          : std::abs(m - meanAt(x, y - cell) - meanAt(x, y + cell));
+            }
+        };
+    };
+    const auto acrossBends = bends(true);
+    const auto downBends = bends(false);
+    // Each averaged round the block; their sum is its texture.
+    const int radius = TextureRadius * cell;
+    BoxSums across(b.width, b.height, radius);
+    BoxSums down(b.width, b.height, radius);
+    texture.reserve(b.blocks.size());
+    for (int y = 0; y < b.height; ++y) {
+        const std::vector<double>& acrossSums = across.row(y, acrossBends);
+        const std::vector<double>& downSums = down.row(y, downBends);
+        for (int x = 0; x < b.width; ++x) {
+            const int count = across.count(x, y);
+            texture.push_back(acrossSums[static_cast<std::size_t>(x)] / count
+                              + downSums[static_cast<std::size_t>(x)] / count);
+        }
+    }
 }
 
 } // namespace
@@ -47,35 +146,23 @@ std::vector<double> boxMeans(const std::vector<double>& values, int width, int h
 Texture measureTexture(const ScanBlocks& b)
 {
     Texture t;
-    t.values.assign(b.blocks.size(), 0);
     const int cell = std::max(1, static_cast<int>(std::lround(LeastCellPx / b.factor)));
-    if (b.width < 2 * cell + 1 || b.height < 2 * cell + 1)
+    if (b.width < 2 * cell + 1 || b.height < 2 * cell + 1) {
+        t.values.assign(b.blocks.size(), 0);
         return t;
+    }
     const auto index = [&](int x, int y) {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x);
     };
-    std::vector<double> means(b.blocks.size());
-    for (std::size_t p = 0; p < means.size(); ++p)
-        means[p] = b.blocks[p].grayMean;
     // Each block's cell: the mean of the blocks round it, a cell wide.
-    if (cell > 1)
-        means = boxMeans(means, b.width, b.height, cell / 2);
-    // Bends across the columns and across the rows, each averaged round the
-    // block; their sum is its texture.
-    std::vector<double> across(b.blocks.size(), 0);
-    std::vector<double> down(b.blocks.size(), 0);
-    for (int y = cell; y + cell < b.height; ++y)
-        for (int x = cell; x + cell < b.width; ++x) {
-            const double m = 2 * means[index(x, y)];
-            across[index(x, y)] = std::abs(m - means[index(x - cell, y)] - means[index(x + cell, y)]);
-            down[index(x, y)] = std::abs(m - means[index(x, y - cell)] - means[index(x, y + cell)]);
-        }
+    if (cell > 1) {
+        const std::vector<double> means = cellMeans(b, cell / 2);
+        textureOf(b, cell, [&](int x, int y) { return means[index(x, y)]; }, t.values);
+    } else {
+        textureOf(b, cell, [&](int x, int y) { return b.at(x, y).grayMean; }, t.values);
+    }
     t.reach = TextureRadius * cell + cell / 2;
-    across = boxMeans(across, b.width, b.height, TextureRadius * cell);
-    down = boxMeans(down, b.width, b.height, TextureRadius * cell);
-    std::vector<double>& texture = t.values;
-    for (std::size_t p = 0; p < texture.size(); ++p)
-        texture[p] = across[p] + down[p];
+    const std::vector<double>& texture = t.values;
     // The backing's noise: the median texture just inside the border, where
     // the blocks have neighbours to bend from.
     std::vector<double> inside;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 namespace kvindo {
 
@@ -100,23 +101,23 @@ double area(const std::array<Vec2, 4>& r)
     return std::hypot(r[1].x - r[0].x, r[1].y - r[0].y) * std::hypot(r[2].x - r[1].x, r[2].y - r[1].y);
 }
 
-bool touchesBorder(const ScanBlocks& b, const std::vector<int>& region)
+bool touchesBorder(const ScanBlocks& b, std::span<const BlockRun> runs)
 {
-    return std::any_of(region.begin(), region.end(), [&](int p) {
-        const int x = p % b.width;
-        const int y = p / b.width;
-        return x == 0 || y == 0 || x == b.width - 1 || y == b.height - 1;
+    return std::any_of(runs.begin(), runs.end(), [&](const BlockRun& run) {
+        return run.y == 0 || run.y == b.height - 1 || run.left == 0 || run.right == b.width - 1;
     });
 }
 
 // Whether the blocks of a region are printed, as a note's paper is on
 // either side and a blank card is not.
-bool printedRegion(const ScanBlocks& b, const std::vector<int>& region)
+bool printedRegion(const ScanBlocks& b, std::span<const BlockRun> runs, std::size_t blocks)
 {
-    const auto textured = std::count_if(region.begin(), region.end(), [&](int p) {
-        return b.blocks[static_cast<std::size_t>(p)].variance >= FlatVariance;
-    });
-    return static_cast<double>(textured) >= LeastPrintedShare * static_cast<double>(region.size());
+    std::size_t textured = 0;
+    for (const BlockRun& run : runs)
+        for (int x = run.left; x <= run.right; ++x)
+            if (b.at(x, run.y).variance >= FlatVariance)
+                ++textured;
+    return static_cast<double>(textured) >= LeastPrintedShare * static_cast<double>(blocks);
 }
 
 // The rectangle with its sides moved in by what growing a region by a
@@ -143,16 +144,16 @@ std::array<Vec2, 4> shrunk(std::array<Vec2, 4> r, double grownPx)
 // part of a note that runs off the scan. grownPx: how far the region was
 // grown from what the scan shows, taken off its rectangle again;
 // leastCover: the share of its rectangle the region itself must cover.
-std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region, double grownPx,
-                                      double leastCover)
+std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, std::span<const BlockRun> runs, std::size_t blocks,
+                                      double grownPx, double leastCover)
 {
     const double blockArea = static_cast<double>(b.factor) * b.factor;
     const double smallestLength = NominalNoteLengthMm * LeastDpi / MmPerInch;
     const double smallestArea = smallestLength * smallestLength / NoteAspect * (1 - AspectTolerance) * LeastFill;
-    const double regionArea = static_cast<double>(region.size()) * blockArea;
+    const double regionArea = static_cast<double>(blocks) * blockArea;
     if (regionArea < LeastCutShare * smallestArea)
         return std::nullopt;
-    const RowSpans rows = rowSpansOf(region, b.width, b.height);
+    const RowSpans rows = rowSpansOf(runs, b.height);
     const std::vector<Vec2> hull = convexHull(blockOutline(rows, b.factor));
     if (hull.size() < 3)
         return std::nullopt;
@@ -170,11 +171,11 @@ std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int
         if (const std::optional<NoteFrame> frame = noteFrameOfRectangle(shrunk(rectangle, grownPx), AspectTolerance)) {
             const double dpi = std::hypot(frame->alongMm.x, frame->alongMm.y) * MmPerInch;
             if (dpi >= LeastDpi && dpi <= MostDpi)
-                return FoundNote{*frame, printedRegion(b, region), false};
+                return FoundNote{*frame, printedRegion(b, runs, blocks), false};
         }
     // Not a whole note: the rest of a note that the scan's edge cuts off,
     // when it lies along the edge, is printed, and is no longer than a note.
-    if (!touchesBorder(b, region) || filled < LeastCutFill * area(rectangle) || !printedRegion(b, region))
+    if (!touchesBorder(b, runs) || filled < LeastCutFill * area(rectangle) || !printedRegion(b, runs, blocks))
         return std::nullopt;
     rectangle = longSideFirst(shrunk(rectangle, grownPx));
     const double longest = NominalNoteLengthMm * MostDpi / MmPerInch;
@@ -188,8 +189,9 @@ std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::u
                                    double leastCover = 0)
 {
     std::vector<FoundNote> notes;
-    for (const std::vector<int>& region : connectedRegions(mask, b.width, b.height))
-        if (std::optional<FoundNote> note = noteOfRegion(b, region, grownPx, leastCover))
+    const BlockRegions regions = connectedRegions(mask, b.width, b.height);
+    for (std::size_t k = 0; k < regions.size(); ++k)
+        if (std::optional<FoundNote> note = noteOfRegion(b, regions.runs(k), regions.blocks(k), grownPx, leastCover))
             notes.push_back(*note);
     return notes;
 }

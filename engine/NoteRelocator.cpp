@@ -35,11 +35,15 @@ std::vector<std::uint8_t> lightBlocks(const ScanBlocks& b)
 // The outline points of the largest 8-connected light region.
 std::vector<Vec2> largestRegion(const ScanBlocks& b)
 {
-    std::vector<int> best;
-    for (std::vector<int>& region : connectedRegions(lightBlocks(b), b.width, b.height))
-        if (region.size() > best.size())
-            best = std::move(region);
-    return blockOutline(rowSpansOf(best, b.width, b.height), b.factor);
+    const BlockRegions regions = connectedRegions(lightBlocks(b), b.width, b.height);
+    std::span<const BlockRun> best;
+    std::size_t bestBlocks = 0;
+    for (std::size_t k = 0; k < regions.size(); ++k)
+        if (regions.blocks(k) > bestBlocks) {
+            bestBlocks = regions.blocks(k);
+            best = regions.runs(k);
+        }
+    return blockOutline(rowSpansOf(best, b.height), b.factor);
 }
 
 } // namespace

@@ -8,35 +8,35 @@ namespace kvindo {
 
 namespace {
 
-// The sums over a block's sampled pixels.
-struct BlockSums {
-    std::array<long, 3> channel{};
-    long gray = 0;
-    long graySquares = 0;
-};
-
-// The pixel reads of one storage format, chosen once per scan rather than
-// for every pixel; each gives the colour pixelInside gives.
+// The channels of the first `count` pixels of a row, each as pixelInside
+// gives them, read in the way of one storage format, chosen once per scan.
 struct Rgb24Pixels {
     const Image& image;
-    Colour at(const std::uint8_t* row, int x, int /*y*/) const noexcept
+    void channels(int y, int count, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
     {
-        const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
-        return makeColour(p[0], p[1], p[2]);
+        const std::uint8_t* p = image.row(y);
+        for (int x = 0; x < count; ++x, p += 3) {
+            red[x] = p[0];
+            green[x] = p[1];
+            blue[x] = p[2];
+        }
     }
 };
 
 struct Rgb32Pixels {
     const Image& image;
-    Colour at(const std::uint8_t* row, int x, int /*y*/) const noexcept
+    void channels(int y, int count, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
     {
-        Colour c;
-        std::memcpy(&c, row + 4 * static_cast<std::size_t>(x), sizeof c);
-        return c;
+        const Colour* p = image.rowRgb32(y);
+        for (int x = 0; x < count; ++x) {
+            red[x] = static_cast<std::uint16_t>(redOf(p[x]));
+            green[x] = static_cast<std::uint16_t>(greenOf(p[x]));
+            blue[x] = static_cast<std::uint16_t>(blueOf(p[x]));
+        }
     }
 };
 
-// An indexed image's table, every index past its end black.
+// An indexed image through its table, every index past its end black.
 struct IndexedPixels {
     const Image& image;
     std::array<Colour, 256> table{};
@@ -46,47 +46,98 @@ struct IndexedPixels {
         const std::vector<Colour>& entries = source.colourTable();
         std::copy_n(entries.begin(), std::min(entries.size(), table.size()), table.begin());
     }
-    Colour at(const std::uint8_t* row, int x, int /*y*/) const noexcept { return table[row[x]]; }
+    void channels(int y, int count, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
+    {
+        const std::uint8_t* p = image.row(y);
+        for (int x = 0; x < count; ++x) {
+            const Colour c = table[p[x]];
+            red[x] = static_cast<std::uint16_t>(redOf(c));
+            green[x] = static_cast<std::uint16_t>(greenOf(c));
+            blue[x] = static_cast<std::uint16_t>(blueOf(c));
+        }
+    }
 };
 
 struct AnyPixels {
     const Image& image;
-    Colour at(const std::uint8_t* /*row*/, int x, int y) const noexcept { return image.pixelInside(x, y); }
+    void channels(int y, int count, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
+    {
+        for (int x = 0; x < count; ++x) {
+            const Colour c = image.pixelInside(x, y);
+            red[x] = static_cast<std::uint16_t>(redOf(c));
+            green[x] = static_cast<std::uint16_t>(greenOf(c));
+            blue[x] = static_cast<std::uint16_t>(blueOf(c));
+        }
+    }
 };
 
-// Adds the samples of one pixel row to the sums of the blocks of its band.
-// A block's part of a row is summed apart first, in 32 bits (a row of
-// a block holds far fewer than 65536 samples), so that its sums stay in
-// registers.
-template <typename Pixels>
-void addRow(const Pixels& pixels, int y, int factor, int step, std::vector<BlockSums>& band)
-{
-    const std::uint8_t* row = pixels.image.row(y);
-    int x0 = 0;
-    for (BlockSums& sums : band) {
-        std::uint32_t red = 0;
-        std::uint32_t green = 0;
-        std::uint32_t blue = 0;
-        std::uint32_t gray = 0;
-        std::uint32_t graySquares = 0;
-        for (int x = x0; x < x0 + factor; x += step) {
-            const Colour c = pixels.at(row, x, y);
-            red += redOf(c);
-            green += greenOf(c);
-            blue += blueOf(c);
-            const std::uint32_t level = (redOf(c) + greenOf(c) + blueOf(c) + 1) / 3;
-            gray += level;
-            graySquares += level * level;
-        }
-        sums.channel[0] += red;
-        sums.channel[1] += green;
-        sums.channel[2] += blue;
-        sums.gray += gray;
-        sums.graySquares += graySquares;
-        x0 += factor;
-    }
-}
+// The sums down the columns of the rows of a band sampled so far: of each
+// channel, of the gray levels and of their squares. A band is far fewer
+// than 65536 rows high, so that 32 bits hold them.
+struct ColumnSums {
+    std::vector<std::uint32_t> red;
+    std::vector<std::uint32_t> green;
+    std::vector<std::uint32_t> blue;
+    std::vector<std::uint32_t> gray;
+    std::vector<std::uint32_t> graySquares;
 
+    explicit ColumnSums(std::size_t columns)
+        : red(columns), green(columns), blue(columns), gray(columns), graySquares(columns)
+    {
+    }
+
+    // Takes in a row of channels, the band's first (`first`) or another;
+    // each gray level is the rounded mean of the three (GrayLevel).
+    void add(const std::uint16_t* r, const std::uint16_t* g, const std::uint16_t* b, bool first)
+    {
+        if (first)
+            sum<false>(r, g, b);
+        else
+            sum<true>(r, g, b);
+    }
+
+private:
+    template <bool Onto>
+    void sum(const std::uint16_t* r, const std::uint16_t* g, const std::uint16_t* b)
+    {
+        const auto put = [](std::uint32_t& to, std::uint32_t v) { to = Onto ? to + v : v; };
+        for (std::size_t x = 0; x < red.size(); ++x) {
+            const auto level = static_cast<std::uint16_t>(static_cast<std::uint16_t>(r[x] + g[x] + b[x] + 1) / 3);
+            put(red[x], r[x]);
+            put(green[x], g[x]);
+            put(blue[x], b[x]);
+            put(gray[x], level);
+            put(graySquares[x], static_cast<std::uint32_t>(level) * level);
+        }
+    }
+};
+
+// A sum of samples divided by their count and rounded down, as a
+// multiplication by 2^32 / count rounded up: with e the amount it was
+// rounded up by (at most the count), the product overshoots the quotient
+// by sum * e / (count * 2^32), less than 1 / count while sum * count stays
+// below 2^32, as it does for sums of 8-bit samples while the count is below
+// 4096; a larger count divides.
+class ByCount {
+public:
+    explicit ByCount(long count) : m_count(count)
+    {
+        if (count < 4096)
+            m_magic = (std::uint64_t{1} << 32) / static_cast<std::uint64_t>(count) + 1;
+    }
+    [[nodiscard]] long of(long sum) const
+    {
+        return m_magic != 0 ? static_cast<long>((static_cast<std::uint64_t>(sum) * m_magic) >> 32) : sum / m_count;
+    }
+
+private:
+    long m_count;
+    std::uint64_t m_magic = 0;
+};
+
+// Every pixel of every sampled row is read and summed down its column (the
+// columns between samples too, which costs less than picking the samples
+// out); a block takes the sums of its sampled columns.
 template <typename Pixels>
 void measureInto(ScanBlocks& b, const Pixels& pixels)
 {
@@ -96,20 +147,34 @@ void measureInto(ScanBlocks& b, const Pixels& pixels)
         for (int x = 0; x < b.factor; x += step)
             ++count;
     b.blocks.reserve(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
-    // Row by row through the scan, each row's samples added to the sums of
-    // the blocks of its band.
-    std::vector<BlockSums> band(static_cast<std::size_t>(b.width));
+    const int columns = b.width * b.factor;
+    std::vector<std::uint16_t> red(static_cast<std::size_t>(columns));
+    std::vector<std::uint16_t> green(red.size());
+    std::vector<std::uint16_t> blue(red.size());
+    ColumnSums sums(red.size());
+    const ByCount byCount(count);
     for (int by = 0; by < b.height; ++by) {
-        std::fill(band.begin(), band.end(), BlockSums{});
-        for (int y = by * b.factor; y < (by + 1) * b.factor; y += step)
-            addRow(pixels, y, b.factor, step, band);
-        for (const BlockSums& sums : band) {
+        for (int y = by * b.factor; y < (by + 1) * b.factor; y += step) {
+            pixels.channels(y, columns, red.data(), green.data(), blue.data());
+            sums.add(red.data(), green.data(), blue.data(), y == by * b.factor);
+        }
+        for (int bx = 0; bx < b.width; ++bx) {
+            std::array<long, 3> channel{};
+            long gray = 0;
+            long graySquares = 0;
+            for (int x = bx * b.factor; x < (bx + 1) * b.factor; x += step) {
+                const auto k = static_cast<std::size_t>(x);
+                channel[0] += sums.red[k];
+                channel[1] += sums.green[k];
+                channel[2] += sums.blue[k];
+                gray += sums.gray[k];
+                graySquares += sums.graySquares[k];
+            }
             ScanBlock& block = b.blocks.emplace_back();
             for (std::size_t c = 0; c < 3; ++c)
-                block.mean[c] = static_cast<int>(sums.channel[c] / count);
-            block.grayMean = static_cast<double>(sums.gray) / static_cast<double>(count);
-            block.variance
-                = static_cast<double>(sums.graySquares) / static_cast<double>(count) - block.grayMean * block.grayMean;
+                block.mean[c] = static_cast<int>(byCount.of(channel[c]));
+            block.grayMean = static_cast<double>(gray) / static_cast<double>(count);
+            block.variance = static_cast<double>(graySquares) / static_cast<double>(count) - block.grayMean * block.grayMean;
         }
     }
 }

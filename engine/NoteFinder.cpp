@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -73,27 +74,92 @@ double polygonArea(const std::vector<Vec2>& corners)
     return std::abs(twice) / 2;
 }
 
-// The mask without the blocks on the notes already found, and a margin
-// round them, so that the print of a light note beside them, grown, does
-// not join theirs.
-std::vector<std::uint8_t> withoutNotes(std::vector<std::uint8_t> mask, const ScanBlocks& b,
-                                       const std::vector<NoteFrame>& notes)
+// The frames of two lists of notes are the same, to the bit.
+bool sameFrames(const std::vector<NoteFrame>& a, const std::vector<NoteFrame>& b)
 {
-    for (const NoteFrame& note : notes) {
-        const double length = NominalNoteLengthMm + 2 * FoundNoteMarginMm;
-        const double breadth = NominalNoteBreadthMm + 2 * FoundNoteMarginMm;
-        const NoteFrame wider{note.at(-FoundNoteMarginMm, -FoundNoteMarginMm),
-                              {note.alongMm.x * length / NominalNoteLengthMm, note.alongMm.y * length / NominalNoteLengthMm},
-                              {note.acrossMm.x * breadth / NominalNoteBreadthMm,
-                               note.acrossMm.y * breadth / NominalNoteBreadthMm}};
-        for (int y = 0; y < b.height; ++y)
-            for (int x = 0; x < b.width; ++x) {
-                const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x);
-                if (mask[p] != 0 && wider.covers({(x + 0.5) * b.factor, (y + 0.5) * b.factor}))
-                    mask[p] = 0;
+    const auto bits = [](const NoteFrame& f) {
+        return std::array<std::uint64_t, 6>{std::bit_cast<std::uint64_t>(f.origin.x), std::bit_cast<std::uint64_t>(f.origin.y),
+                                            std::bit_cast<std::uint64_t>(f.alongMm.x), std::bit_cast<std::uint64_t>(f.alongMm.y),
+                                            std::bit_cast<std::uint64_t>(f.acrossMm.x), std::bit_cast<std::uint64_t>(f.acrossMm.y)};
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](const NoteFrame& f, const NoteFrame& g) { return bits(f) == bits(g); });
+}
+
+// Clears the blocks whose centres the note of a frame covers. covers puts a
+// point on the note at (dx * acrossMm.y - dy * acrossMm.x) / det
+// millimetres along it, and so across; the same numerators times 1 / det
+// come within a few units in their last place of those quotients, so that
+// covers itself is asked only about a block within Sure millimetres of the
+// note's edge.
+void clearCovered(std::vector<std::uint8_t>& off, const ScanBlocks& b, const NoteFrame& f)
+{
+    constexpr double Sure = 1e-6;
+    const double det = f.alongMm.x * f.acrossMm.y - f.alongMm.y * f.acrossMm.x;
+    const double inverse = 1 / det;
+    const bool quick = std::abs(det) >= 1e-12 && std::isfinite(inverse) && std::isfinite(f.origin.x)
+        && std::isfinite(f.origin.y) && std::isfinite(f.alongMm.x) && std::isfinite(f.alongMm.y)
+        && std::isfinite(f.acrossMm.x) && std::isfinite(f.acrossMm.y);
+    const auto within = [](double v, double low, double high) { return v >= low && v <= high; };
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const Vec2 centre{(x + 0.5) * b.factor, (y + 0.5) * b.factor};
+            bool covered = false;
+            if (quick) {
+                const double dx = centre.x - f.origin.x;
+                const double dy = centre.y - f.origin.y;
+                const double xMm = (dx * f.acrossMm.y - dy * f.acrossMm.x) * inverse;
+                const double yMm = (dy * f.alongMm.x - dx * f.alongMm.y) * inverse;
+                if (!within(xMm, -Sure, NominalNoteLengthMm + Sure) || !within(yMm, -Sure, NominalNoteBreadthMm + Sure))
+                    continue;
+                covered = (within(xMm, Sure, NominalNoteLengthMm - Sure) && within(yMm, Sure, NominalNoteBreadthMm - Sure))
+                    || f.covers(centre);
+            } else {
+                covered = f.covers(centre);
             }
+            if (covered)
+                off[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)] = 0;
+        }
+}
+
+// The blocks off the notes already found and a margin round them (1 where
+// off), so that the print of a light note beside them, grown, does not join
+// theirs; worked out anew only when the notes change.
+class OffNotes {
+public:
+    explicit OffNotes(const ScanBlocks& b) : m_blocks(b) {}
+
+    const std::vector<std::uint8_t>& of(const std::vector<NoteFrame>& notes)
+    {
+        if (m_off.empty() || !sameFrames(notes, m_notes)) {
+            m_notes = notes;
+            m_off.assign(m_blocks.blocks.size(), 1);
+            for (const NoteFrame& note : notes) {
+                const double length = NominalNoteLengthMm + 2 * FoundNoteMarginMm;
+                const double breadth = NominalNoteBreadthMm + 2 * FoundNoteMarginMm;
+                const NoteFrame wider{
+                    note.at(-FoundNoteMarginMm, -FoundNoteMarginMm),
+                    {note.alongMm.x * length / NominalNoteLengthMm, note.alongMm.y * length / NominalNoteLengthMm},
+                    {note.acrossMm.x * breadth / NominalNoteBreadthMm, note.acrossMm.y * breadth / NominalNoteBreadthMm}};
+                clearCovered(m_off, m_blocks, wider);
+            }
+        }
+        return m_off;
     }
-    return mask;
+
+private:
+    const ScanBlocks& m_blocks;
+    std::vector<NoteFrame> m_notes;
+    std::vector<std::uint8_t> m_off;
+};
+
+// The mask without the blocks that are not off the notes.
+std::vector<std::uint8_t> withoutNotes(const std::vector<std::uint8_t>& mask, const std::vector<std::uint8_t>& off)
+{
+    std::vector<std::uint8_t> kept(mask.size());
+    for (std::size_t p = 0; p < mask.size(); ++p)
+        kept[p] = off[p] != 0 ? mask[p] : 0;
+    return kept;
 }
 
 double area(const std::array<Vec2, 4>& r)
@@ -274,6 +340,7 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     // one short of its faint end or the other swollen by the noise beside
     // it: the one nearer a note's proportions stands.
     std::vector<NoteFrame> wholes;
+    OffNotes offNotes(blocks);
     std::size_t lastLook = 0;
     for (const Look& look : {Look{&clearlyTextured, 0, texture.reach, LeastTexturedCover, false},
                              Look{&faintlyTextured, 0, texture.reach, LeastTexturedCover, true},
@@ -293,12 +360,20 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
         if (!roomForAnotherNote(source, wholes))
             break;
         const int radius = look.growPx > 0 ? std::max(1, look.growPx / blocks.factor) : 0;
-        std::vector<std::uint8_t> mask = withoutNotes(*look.mask, blocks, wholes);
-        if (radius > 0)
-            mask = dilated(mask, blocks.width, blocks.height, radius);
+        const std::vector<std::uint8_t>* mask = look.mask;
+        std::vector<std::uint8_t> cleared;
+        if (!wholes.empty()) {
+            cleared = withoutNotes(*mask, offNotes.of(wholes));
+            mask = &cleared;
+        }
+        std::vector<std::uint8_t> grown;
+        if (radius > 0) {
+            grown = dilated(*mask, blocks.width, blocks.height, radius);
+            mask = &grown;
+        }
         const std::size_t seenBefore = notes.size();
         for (const FoundNote& note :
-             notesOfMask(blocks, mask, (radius + look.reachBlocks) * blocks.factor, look.leastCover)) {
+             notesOfMask(blocks, *mask, (radius + look.reachBlocks) * blocks.factor, look.leastCover)) {
             if (look.rivalsLast) {
                 const auto rival = std::find_if(notes.begin() + static_cast<std::ptrdiff_t>(lastLook),
                                                 notes.begin() + static_cast<std::ptrdiff_t>(seenBefore),

@@ -226,8 +226,29 @@ void sampleInto(Image& field, const Image& source, const NoteFrame& frame, const
     for (int j = 0; j < field.height(); ++j) {
         Colour* out = field.rowRgb32(j);
         const Vec2 start = frame.at(region.x + 0.5 / pixelsPerMm, region.y + (j + 0.5) / pixelsPerMm);
-        for (int i = 0; i < field.width(); ++i)
-            out[i] = sampler.at(start.x + i * step.x - 0.5, start.y + i * step.y - 0.5);
+        const auto x = [&](int i) { return start.x + i * step.x - 0.5; };
+        const auto y = [&](int i) { return start.y + i * step.y - 0.5; };
+        // The positions along a row, rounded as they are, never turn back,
+        // so those inside the image's last pixel make one run of the row:
+        // each is its own clamped one with its four pixels in the image.
+        const auto inside = [&](int i) {
+            return x(i) >= 0 && y(i) >= 0 && x(i) < source.width() - 1.0 && y(i) < source.height() - 1.0;
+        };
+        int first = 0;
+        while (first < field.width() && !inside(first))
+            ++first;
+        int last = field.width() - 1;
+        while (last >= first && !inside(last))
+            --last;
+        for (int i = 0; i < field.width(); ++i) {
+            if (i < first || i > last) {
+                out[i] = sampler.at(x(i), y(i));
+                continue;
+            }
+            BilinearTaps t;
+            placeTaps(t, x(i), y(i));
+            out[i] = sampler.atInside(t);
+        }
     }
 }
 

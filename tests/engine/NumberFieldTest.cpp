@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -65,6 +66,32 @@ TEST(NumberField, SamplesTheChannelThatShowsTheInk)
             }
         EXPECT_GT(inkPixels, 0);
         EXPECT_GT(ink.separation, 0.8);
+    }
+}
+
+// A field reaching past the scan's edges, its samples on pixel centres:
+// each is the pixel there, or past an edge the nearest pixel on it, in rows
+// wholly inside, partly inside and wholly outside.
+TEST(NumberField, AFieldPastTheEdgesSeesTheEdgesContinued)
+{
+    constexpr int Width = 23;
+    constexpr int Height = 17;
+    const NoteFrame frame{{-5, -3}, {1, 0}, {0, 1}};
+    const NoteRegion region{0, 0, Width + 9, Height + 7};
+    for (const PixelFormat format : {PixelFormat::Rgb24, PixelFormat::Rgb32}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        Image scan(format, Width, Height);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                scan.setPixel(x, y, makeColour(static_cast<std::uint32_t>(x * 11), static_cast<std::uint32_t>(y * 13), 77));
+        const Image field = sampleField(scan, frame, region, 1.0);
+        ASSERT_EQ(field.width(), Width + 9);
+        ASSERT_EQ(field.height(), Height + 7);
+        for (int j = 0; j < field.height(); ++j)
+            for (int i = 0; i < field.width(); ++i)
+                ASSERT_EQ(field.pixel(i, j) & 0x00FFFFFFu,
+                          scan.pixel(std::clamp(i - 5, 0, Width - 1), std::clamp(j - 3, 0, Height - 1)))
+                    << i << ", " << j;
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -74,18 +73,6 @@ double polygonArea(const std::vector<Vec2>& corners)
     return std::abs(twice) / 2;
 }
 
-// The frames of two lists of notes are the same, to the bit.
-bool sameFrames(const std::vector<NoteFrame>& a, const std::vector<NoteFrame>& b)
-{
-    const auto bits = [](const NoteFrame& f) {
-        return std::array<std::uint64_t, 6>{std::bit_cast<std::uint64_t>(f.origin.x), std::bit_cast<std::uint64_t>(f.origin.y),
-                                            std::bit_cast<std::uint64_t>(f.alongMm.x), std::bit_cast<std::uint64_t>(f.alongMm.y),
-                                            std::bit_cast<std::uint64_t>(f.acrossMm.x), std::bit_cast<std::uint64_t>(f.acrossMm.y)};
-    };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](const NoteFrame& f, const NoteFrame& g) { return bits(f) == bits(g); });
-}
-
 // Clears the blocks whose centres the note of a frame covers. covers puts a
 // point on the note at (dx * acrossMm.y - dy * acrossMm.x) / det
 // millimetres along it, and so across; the same numerators times 1 / det
@@ -131,7 +118,7 @@ public:
 
     const std::vector<std::uint8_t>& of(const std::vector<NoteFrame>& notes)
     {
-        if (m_off.empty() || !sameFrames(notes, m_notes)) {
+        if (m_off.empty() || !std::equal(notes.begin(), notes.end(), m_notes.begin(), m_notes.end(), identical)) {
             m_notes = notes;
             m_off.assign(m_blocks.blocks.size(), 1);
             for (const NoteFrame& note : notes) {

@@ -47,13 +47,7 @@ public:
         const int bottom = std::min(m_height - 1, y + m_radius);
         for (; m_next <= bottom; ++m_next) {
             fill(m_next, m_values.data());
-            double* runs = runsOf(m_next);
-            for (int x = 0; x < m_width; ++x) {
-                double sum = 0;
-                for (int k = std::max(0, x - m_radius); k <= std::min(m_width - 1, x + m_radius); ++k)
-                    sum += m_values[static_cast<std::size_t>(k)];
-                runs[x] = sum;
-            }
+            runSums(runsOf(m_next));
         }
         std::fill(m_sums.begin(), m_sums.end(), 0.0);
         for (int k = top; k <= bottom; ++k) {
@@ -71,6 +65,31 @@ public:
     }
 
 private:
+    // The run sums of the row of values given last. Away from the row's
+    // ends every run is whole, and its sums are taken for all those
+    // elements at once, each still added from the left.
+    void runSums(double* runs) const
+    {
+        const double* values = m_values.data();
+        const auto clipped = [&](int x) {
+            double sum = 0;
+            for (int k = std::max(0, x - m_radius); k <= std::min(m_width - 1, x + m_radius); ++k)
+                sum += values[k];
+            runs[x] = sum;
+        };
+        const int whole = std::max(m_radius, std::min(m_width - m_radius, m_width)); // past the last whole run
+        for (int x = 0; x < std::min(m_radius, m_width); ++x)
+            clipped(x);
+        if (m_radius < whole) {
+            std::fill(runs + m_radius, runs + whole, 0.0);
+            for (int k = -m_radius; k <= m_radius; ++k)
+                for (int x = m_radius; x < whole; ++x)
+                    runs[x] += values[x + k];
+        }
+        for (int x = whole; x < m_width; ++x)
+            clipped(x);
+    }
+
     double* runsOf(int y)
     {
         return m_runs.data() + static_cast<std::size_t>(y % m_span) * static_cast<std::size_t>(m_width);

@@ -19,6 +19,9 @@ void sampleInto(Image& field, const Image& source, const NoteFrame& frame, const
     const BilinearSampler<Format> sampler{source};
     // One field column is this step in the image.
     const Vec2 step{frame.alongMm.x / pixelsPerMm, frame.alongMm.y / pixelsPerMm};
+    RunTaps taps;
+    const bool indexed = isIndexed(source.format());
+    const std::array<Colour, 256> colours = source.coloursOfIndices();
     for (int j = 0; j < field.height(); ++j) {
         Colour* out = field.rowRgb32(j);
         const Vec2 start = frame.at(region.x + 0.5 / pixelsPerMm, region.y + (j + 0.5) / pixelsPerMm);
@@ -36,15 +39,35 @@ void sampleInto(Image& field, const Image& source, const NoteFrame& frame, const
         int last = field.width() - 1;
         while (last >= first && !inside(last))
             --last;
-        for (int i = 0; i < field.width(); ++i) {
-            if (i < first || i > last) {
-                out[i] = sampler.at(x(i), y(i));
-                continue;
+        for (int i = 0; i < first; ++i)
+            out[i] = sampler.at(x(i), y(i));
+        const auto mixRun = [&](const auto& mix) {
+            taps.place(first, last, x, y);
+            for (int i = first; i <= last; ++i) {
+                const auto k = static_cast<std::size_t>(i - first);
+                out[i] = mix(taps.x0[k], taps.y0[k], static_cast<std::uint32_t>(taps.ax[k]),
+                             static_cast<std::uint32_t>(taps.ay[k]));
             }
-            BilinearTaps t;
-            placeTaps(t, x(i), y(i));
-            out[i] = sampler.atInside(t);
+        };
+        if constexpr (ChannelBytes<Format>) {
+            if (first <= last)
+                mixRun([&](int x0, int y0, std::uint32_t ax, std::uint32_t ay) {
+                    return mixInside<Format>(source, x0, y0, ax, ay);
+                });
+        } else {
+            if (first <= last && indexed)
+                mixRun([&](int x0, int y0, std::uint32_t ax, std::uint32_t ay) {
+                    return mixIndexed(source, colours, x0, y0, ax, ay);
+                });
+            else
+                for (int i = first; i <= last; ++i) {
+                    BilinearTaps t;
+                    placeTaps(t, x(i), y(i));
+                    out[i] = sampler.atInside(t);
+                }
         }
+        for (int i = std::max(first, last + 1); i < field.width(); ++i)
+            out[i] = sampler.at(x(i), y(i));
     }
 }
 

@@ -4,8 +4,11 @@
 #include "engine/NoteFrame.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace kvindo {
 
@@ -172,6 +175,77 @@ struct BilinearSampler {
         return mix(16) << 16 | mix(8) << 8 | mix(0);
     }
 };
+
+// The taps of a run of positions x(i), y(i), each with its four pixels in
+// the image: the top left pixels and the fractions right of and below them
+// in 256ths, as placeTaps places them, but all at once ahead of the mixing,
+// so that their arithmetic runs several positions at a time. A fraction
+// lies in [0.5, 256.5), where converting it through 32 bits gives the
+// unsigned value placeTaps takes.
+struct RunTaps {
+    std::vector<std::int32_t> x0;
+    std::vector<std::int32_t> y0;
+    std::vector<std::int32_t> ax;
+    std::vector<std::int32_t> ay;
+
+    template <typename X, typename Y>
+    void place(int first, int last, X x, Y y)
+    {
+        const auto count = static_cast<std::size_t>(last - first + 1);
+        for (std::vector<std::int32_t>* v : {&x0, &y0, &ax, &ay})
+            v->resize(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const int i = first + static_cast<int>(k);
+            const double px = x(i);
+            const double py = y(i);
+            x0[k] = static_cast<std::int32_t>(px + 2) - 2;
+            y0[k] = static_cast<std::int32_t>(py + 2) - 2;
+            ax[k] = static_cast<std::int32_t>((px - x0[k]) * 256 + 0.5);
+            ay[k] = static_cast<std::int32_t>((py - y0[k]) * 256 + 0.5);
+        }
+    }
+};
+
+// Whether mixInside reads a format: its three channels are the first three
+// bytes of a pixel, red first.
+template <PixelFormat Format>
+inline constexpr bool ChannelBytes
+    = Format == PixelFormat::Rgb24 || (Format == PixelFormat::Rgb32 && std::endian::native == std::endian::little);
+
+// The colour at a position with its four pixels in the image, from its
+// taps (RunTaps), as BilinearSampler::atInside mixes it, each channel read
+// straight from the pixels' bytes.
+template <PixelFormat Format>
+Colour mixInside(const Image& image, int x0, int y0, std::uint32_t ax, std::uint32_t ay) noexcept
+{
+    static_assert(ChannelBytes<Format>);
+    BilinearTaps t;
+    weigh(t, ax, ay);
+    constexpr std::size_t bytes = Format == PixelFormat::Rgb24 ? 3 : 4;
+    const std::uint8_t* top = image.row(y0) + bytes * static_cast<std::size_t>(x0);
+    const std::uint8_t* bottom = image.row(y0 + 1) + bytes * static_cast<std::size_t>(x0);
+    Colour c = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+        c |= t.mix(top[k], top[bytes + k], bottom[k], bottom[bytes + k]) << (8 * k);
+    return c;
+}
+
+// The colour at a position with its four pixels in an indexed image, from
+// its taps (RunTaps), as BilinearSampler::atInside mixes the colours of the
+// four indices (colours: Image::coloursOfIndices); in a gray image, whose
+// every colour has its index in each channel, the one level mixed once.
+inline Colour mixIndexed(const Image& image, const std::array<Colour, 256>& colours, int x0, int y0,
+                         std::uint32_t ax, std::uint32_t ay) noexcept
+{
+    BilinearTaps t;
+    weigh(t, ax, ay);
+    const std::uint8_t* top = image.row(y0) + x0;
+    const std::uint8_t* bottom = image.row(y0 + 1) + x0;
+    if (image.isGray())
+        return grayColour(t.mix(top[0], top[1], bottom[0], bottom[1]));
+    return BilinearSampler<PixelFormat::Indexed8>::mixed(t, colours[top[0]], colours[top[1]], colours[bottom[0]],
+                                                         colours[bottom[1]]);
+}
 
 // One colour channel at a real image position, interpolated as
 // BilinearSampler interpolates each channel (so it gives the very level

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace kvindo {
 namespace {
@@ -78,9 +79,19 @@ TEST(NumberField, AFieldPastTheEdgesSeesTheEdgesContinued)
     constexpr int Height = 17;
     const NoteFrame frame{{-5, -3}, {1, 0}, {0, 1}};
     const NoteRegion region{0, 0, Width + 9, Height + 7};
-    for (const PixelFormat format : {PixelFormat::Rgb24, PixelFormat::Rgb32}) {
-        SCOPED_TRACE(static_cast<int>(format));
-        Image scan(format, Width, Height);
+    std::vector<Colour> palette;
+    for (std::uint32_t k = 0; k < 64; ++k)
+        palette.push_back(makeColour(k * 4, 255 - k * 3, k * 7 % 256));
+    const struct {
+        const char* what;
+        Image scan;
+    } cases[] = {{"24 bits", Image(PixelFormat::Rgb24, Width, Height)},
+                 {"32 bits", Image(PixelFormat::Rgb32, Width, Height)},
+                 {"gray", Image::gray(Width, Height)},
+                 {"palette", Image(PixelFormat::Indexed8, Width, Height, palette)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image scan = c.scan;
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x)
                 scan.setPixel(x, y, makeColour(static_cast<std::uint32_t>(x * 11), static_cast<std::uint32_t>(y * 13), 77));

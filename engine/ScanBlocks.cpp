@@ -8,14 +8,16 @@ namespace kvindo {
 
 namespace {
 
-// The channels of the first `count` pixels of a row, each as pixelInside
-// gives them, read in the way of one storage format, chosen once per scan.
+// The channels of `count` pixels of a row, `spacing` apart from the first,
+// each as pixelInside gives them, read in the way of one storage format,
+// chosen once per scan.
 struct Rgb24Pixels {
     const Image& image;
-    void channels(int y, int count, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
+    void channels(int y, int count, int spacing, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
     {
         const std::uint8_t* p = image.row(y);
-        for (int x = 0; x < count; ++x, p += 3) {
+        const auto bytes = 3 * static_cast<std::size_t>(spacing);
+        for (int x = 0; x < count; ++x, p += bytes) {
             red[x] = p[0];
             green[x] = p[1];
             blue[x] = p[2];
@@ -25,32 +27,28 @@ struct Rgb24Pixels {
 
 struct Rgb32Pixels {
     const Image& image;
-    void channels(int y, int count, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
+    void channels(int y, int count, int spacing, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
     {
         const Colour* p = image.rowRgb32(y);
         for (int x = 0; x < count; ++x) {
-            red[x] = static_cast<std::uint16_t>(redOf(p[x]));
-            green[x] = static_cast<std::uint16_t>(greenOf(p[x]));
-            blue[x] = static_cast<std::uint16_t>(blueOf(p[x]));
+            const Colour c = p[static_cast<std::size_t>(x) * static_cast<std::size_t>(spacing)];
+            red[x] = static_cast<std::uint16_t>(redOf(c));
+            green[x] = static_cast<std::uint16_t>(greenOf(c));
+            blue[x] = static_cast<std::uint16_t>(blueOf(c));
         }
     }
 };
 
-// An indexed image through its table, every index past its end black.
+// An indexed image through the colours of its indices.
 struct IndexedPixels {
     const Image& image;
-    std::array<Colour, 256> table{};
+    std::array<Colour, 256> table = image.coloursOfIndices();
 
-    explicit IndexedPixels(const Image& source) : image(source)
-    {
-        const std::vector<Colour>& entries = source.colourTable();
-        std::copy_n(entries.begin(), std::min(entries.size(), table.size()), table.begin());
-    }
-    void channels(int y, int count, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
+    void channels(int y, int count, int spacing, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
     {
         const std::uint8_t* p = image.row(y);
         for (int x = 0; x < count; ++x) {
-            const Colour c = table[p[x]];
+            const Colour c = table[p[static_cast<std::size_t>(x) * static_cast<std::size_t>(spacing)]];
             red[x] = static_cast<std::uint16_t>(redOf(c));
             green[x] = static_cast<std::uint16_t>(greenOf(c));
             blue[x] = static_cast<std::uint16_t>(blueOf(c));
@@ -60,10 +58,10 @@ struct IndexedPixels {
 
 struct AnyPixels {
     const Image& image;
-    void channels(int y, int count, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
+    void channels(int y, int count, int spacing, std::uint16_t* red, std::uint16_t* green, std::uint16_t* blue) const
     {
         for (int x = 0; x < count; ++x) {
-            const Colour c = image.pixelInside(x, y);
+            const Colour c = image.pixelInside(x * spacing, y);
             red[x] = static_cast<std::uint16_t>(redOf(c));
             green[x] = static_cast<std::uint16_t>(greenOf(c));
             blue[x] = static_cast<std::uint16_t>(blueOf(c));
@@ -135,9 +133,11 @@ private:
     std::uint64_t m_magic = 0;
 };
 
-// Every pixel of every sampled row is read and summed down its column (the
-// columns between samples too, which costs less than picking the samples
-// out); a block takes the sums of its sampled columns.
+// The pixels of every sampled row are read and summed down their columns,
+// and a block takes the sums of its sampled columns. Where a block's width
+// is even, its samples lie in the columns `step` apart from the first, and
+// only those are read; else every column is, which costs less than picking
+// the samples out.
 template <typename Pixels>
 void measureInto(ScanBlocks& b, const Pixels& pixels)
 {
@@ -147,7 +147,10 @@ void measureInto(ScanBlocks& b, const Pixels& pixels)
         for (int x = 0; x < b.factor; x += step)
             ++count;
     b.blocks.reserve(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
-    const int columns = b.width * b.factor;
+    const int spacing = b.factor % step == 0 ? step : 1;
+    const int perBlock = b.factor / spacing; // columns read in a block
+    const int apart = step / spacing;        // between its sampled ones
+    const int columns = b.width * perBlock;
     std::vector<std::uint16_t> red(static_cast<std::size_t>(columns));
     std::vector<std::uint16_t> green(red.size());
     std::vector<std::uint16_t> blue(red.size());
@@ -155,14 +158,14 @@ void measureInto(ScanBlocks& b, const Pixels& pixels)
     const ByCount byCount(count);
     for (int by = 0; by < b.height; ++by) {
         for (int y = by * b.factor; y < (by + 1) * b.factor; y += step) {
-            pixels.channels(y, columns, red.data(), green.data(), blue.data());
+            pixels.channels(y, columns, spacing, red.data(), green.data(), blue.data());
             sums.add(red.data(), green.data(), blue.data(), y == by * b.factor);
         }
         for (int bx = 0; bx < b.width; ++bx) {
             std::array<long, 3> channel{};
             long gray = 0;
             long graySquares = 0;
-            for (int x = bx * b.factor; x < (bx + 1) * b.factor; x += step) {
+            for (int x = bx * perBlock; x < (bx + 1) * perBlock; x += apart) {
                 const auto k = static_cast<std::size_t>(x);
                 channel[0] += sums.red[k];
                 channel[1] += sums.green[k];
@@ -192,7 +195,7 @@ ScanBlocks measureBlocks(const Image& source, int reducedSide)
     case PixelFormat::Rgb32: measureInto(b, Rgb32Pixels{source}); break;
     case PixelFormat::Indexed1:
     case PixelFormat::Indexed4:
-    case PixelFormat::Indexed8: measureInto(b, IndexedPixels(source)); break;
+    case PixelFormat::Indexed8: measureInto(b, IndexedPixels{source}); break;
     default: measureInto(b, AnyPixels{source}); break;
     }
     return b;

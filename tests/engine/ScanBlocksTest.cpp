@@ -67,9 +67,9 @@ TEST(ScanBlocks, EveryFormatMeasuresTheColoursItHolds)
         {"32 bits", convertedTo(indexed, PixelFormat::Rgb32), indexed},
         {"5-6-5", rgb565, convertedTo(rgb565, PixelFormat::Rgb24)},
     };
-    // Blocks of one pixel, of three (every pixel sampled) and of five
-    // (every second pixel each way), with pixels left over at the edges.
-    for (const int reducedSide : {Width, 16, 10})
+    // Blocks of one pixel, of three (every pixel sampled), of four and of
+    // five (every second pixel each way), with pixels left over at the edges.
+    for (const int reducedSide : {Width, 16, 12, 10})
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << ", reduced to " << reducedSide);
             expectSameBlocks(measureBlocks(c.scan, reducedSide), measureBlocks(c.reference, reducedSide));

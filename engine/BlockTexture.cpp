@@ -123,27 +123,63 @@ std::vector<double> cellMeans(const ScanBlocks& b, int radius)
     return means;
 }
 
-// The texture of every block, from the gray mean of each block's cell
-// (meanAt(x, y)), row by row into `texture`.
-template <typename MeanAt>
-void textureOf(const ScanBlocks& b, int cell, MeanAt meanAt, std::vector<double>& texture)
+// The blocks' gray means, row by row, each row copied out of the blocks
+// when first asked for and kept while the last `span` rows asked for are.
+class GrayRows {
+public:
+    GrayRows(const ScanBlocks& b, int span)
+        : m_blocks(b), m_span(span),
+          m_rows(static_cast<std::size_t>(span) * static_cast<std::size_t>(b.width)),
+          m_held(static_cast<std::size_t>(span), -1)
+    {
+    }
+
+    const double* operator()(int y)
+    {
+        const auto slot = static_cast<std::size_t>(y % m_span);
+        double* row = m_rows.data() + slot * static_cast<std::size_t>(m_blocks.width);
+        if (m_held[slot] != y) {
+            for (int x = 0; x < m_blocks.width; ++x)
+                row[x] = m_blocks.at(x, y).grayMean;
+            m_held[slot] = y;
+        }
+        return row;
+    }
+
+private:
+    const ScanBlocks& m_blocks;
+    int m_span;
+    std::vector<double> m_rows;
+    std::vector<int> m_held;
+};
+
+// The texture of every block, from the gray means of the blocks' cells
+// (meansOf(y): row y of them), row by row into `texture`.
+template <typename MeansOf>
+void textureOf(const ScanBlocks& b, int cell, MeansOf& meansOf, std::vector<double>& texture)
 {
     // Bends across the columns and across the rows of the cells' means,
     // where a block has cells on either side; 0 elsewhere.
-    const auto bends = [&](bool acrossColumns) {
-        return [&b, cell, meanAt, acrossColumns](int y, double* values) {
-            std::fill_n(values, b.width, 0.0);
-            if (y < cell || y + cell >= b.height)
-                return;
-            for (int x = cell; x + cell < b.width; ++x) {
-                const double m = 2 * meanAt(x, y);
-                values[x] = acrossColumns ? std::abs(m - meanAt(x - cell, y) - meanAt(x + cell, y))
-                                          : std::abs(m - meanAt(x, y - cell) - meanAt(x, y + cell));
-            }
-        };
+    const auto inside = [&](int y, double* values) {
+        std::fill_n(values, b.width, 0.0);
+        return y >= cell && y + cell < b.height;
     };
-    const auto acrossBends = bends(true);
-    const auto downBends = bends(false);
+    const auto acrossBends = [&](int y, double* values) {
+        if (!inside(y, values))
+            return;
+        const double* m = meansOf(y);
+        for (int x = cell; x + cell < b.width; ++x)
+            values[x] = std::abs(2 * m[x] - m[x - cell] - m[x + cell]);
+    };
+    const auto downBends = [&](int y, double* values) {
+        if (!inside(y, values))
+            return;
+        const double* above = meansOf(y - cell);
+        const double* m = meansOf(y);
+        const double* below = meansOf(y + cell);
+        for (int x = cell; x + cell < b.width; ++x)
+            values[x] = std::abs(2 * m[x] - above[x] - below[x]);
+    };
     // Each averaged round the block; their sum is its texture.
     const int radius = TextureRadius * cell;
     BoxSums across(b.width, b.height, radius);
@@ -176,9 +212,12 @@ Texture measureTexture(const ScanBlocks& b)
     // Each block's cell: the mean of the blocks round it, a cell wide.
     if (cell > 1) {
         const std::vector<double> means = cellMeans(b, cell / 2);
-        textureOf(b, cell, [&](int x, int y) { return means[index(x, y)]; }, t.values);
+        auto rowOf = [&](int y) { return means.data() + index(0, y); };
+        textureOf(b, cell, rowOf, t.values);
     } else {
-        textureOf(b, cell, [&](int x, int y) { return b.at(x, y).grayMean; }, t.values);
+        // The bends of the rows a square spans reach a cell further.
+        GrayRows rowOf(b, 2 * (TextureRadius * cell + cell) + 2);
+        textureOf(b, cell, rowOf, t.values);
     }
     t.reach = TextureRadius * cell + cell / 2;
     const std::vector<double>& texture = t.values;
@@ -202,9 +241,8 @@ Texture measureTexture(const ScanBlocks& b)
 std::vector<std::uint8_t> Texture::above(double overNoise) const
 {
     const double threshold = std::max(LeastTexture, overNoise * noise);
-    std::vector<std::uint8_t> mask(values.size(), 0);
-    for (std::size_t p = 0; p < mask.size(); ++p)
-        mask[p] = values[p] > threshold ? 1 : 0;
+    std::vector<std::uint8_t> mask(values.size());
+    std::transform(values.begin(), values.end(), mask.begin(), [threshold](double v) { return v > threshold ? 1 : 0; });
     return mask;
 }
 

@@ -89,24 +89,29 @@ std::vector<std::uint8_t> growBacking(const ScanBlocks& b)
     // 1 where a block may be backing; 2 once the backing has reached it.
     constexpr std::uint8_t Like = 1;
     constexpr std::uint8_t Reached = 2;
-    const auto stride = static_cast<std::size_t>(b.width) + 2;
-    const auto at = [stride](int x, int y) {
-        return (static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x) + 1;
-    };
-    std::vector<std::uint8_t> state(stride * (static_cast<std::size_t>(b.height) + 2), 0);
-    std::vector<std::uint32_t> means(state.size(), 0);
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) {
-            const ScanBlock& block = b.at(x, y);
+    const auto width = static_cast<std::size_t>(b.width);
+    const auto height = static_cast<std::size_t>(b.height);
+    const std::size_t stride = width + 2;
+    const auto at = [stride](std::size_t x, std::size_t y) { return (y + 1) * stride + x + 1; };
+    // Raw pointers, as a byte written through a vector's own could be any of
+    // its members to the compiler.
+    std::vector<std::uint8_t> stateBuffer(stride * (height + 2), 0);
+    std::vector<std::uint32_t> meansBuffer(stateBuffer.size(), 0);
+    std::uint8_t* const state = stateBuffer.data();
+    std::uint32_t* const means = meansBuffer.data();
+    const ScanBlock* const blocks = b.blocks.data();
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x) {
+            const ScanBlock& block = blocks[y * width + x];
             means[at(x, y)] = packedMeans(block);
             state[at(x, y)] = backingLike(block, hue) ? Like : 0;
         }
     std::vector<std::size_t> stack;
     forEachBorderBlock(b, [&](int x, int y) {
-        std::uint8_t& s = state[at(x, y)];
-        if (s != Reached && b.at(x, y).variance < FlatVariance) {
-            s = Reached;
-            stack.push_back(at(x, y));
+        const std::size_t p = at(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+        if (state[p] != Reached && b.at(x, y).variance < FlatVariance) {
+            state[p] = Reached;
+            stack.push_back(p);
         }
     });
     while (!stack.empty()) {
@@ -119,10 +124,9 @@ std::vector<std::uint8_t> growBacking(const ScanBlocks& b)
             }
     }
     std::vector<std::uint8_t> backing(b.blocks.size());
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            backing[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)]
-                = state[at(x, y)] == Reached ? 1 : 0;
+    for (std::size_t y = 0; y < height; ++y)
+        std::transform(state + at(0, y), state + at(width, y), backing.begin() + static_cast<std::ptrdiff_t>(y * width),
+                       [](std::uint8_t s) { return s == Reached ? 1 : 0; });
     return backing;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/BlockMasks.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 namespace kvindo {
 
@@ -21,24 +21,19 @@ int partOf(int length)
 // Sets every element of a flat buffer to whether it or any of the
 // part - 1 after it (elements `spacing` apart) is set, by doubling the
 // window: only elements whose window lies in the buffer are kept exact.
-// Each step reads eight elements ahead before it writes them, so that each
-// takes in the values the elements `reach` after it had before the step.
-void orWindows(std::vector<std::uint8_t>& data, std::size_t spacing, int part)
+// Each step writes into the other buffer, so that it reads the values of
+// the step before.
+void orWindows(std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& other, std::size_t spacing, int part)
 {
+    other.resize(data.size());
     for (std::size_t reach = spacing; reach < static_cast<std::size_t>(part) * spacing; reach *= 2) {
-        std::uint8_t* d = data.data();
+        const std::uint8_t* in = data.data();
+        std::uint8_t* out = other.data();
         const std::size_t count = data.size() - reach;
-        std::size_t i = 0;
-        for (; i + 8 <= count; i += 8) {
-            std::uint64_t here = 0;
-            std::uint64_t ahead = 0;
-            std::memcpy(&here, d + i, sizeof here);
-            std::memcpy(&ahead, d + i + reach, sizeof ahead);
-            here |= ahead;
-            std::memcpy(d + i, &here, sizeof here);
-        }
-        for (; i < count; ++i)
-            d[i] |= d[i + reach];
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = in[i] | in[i + reach];
+        std::copy(in + count, in + data.size(), out + count);
+        data.swap(other);
     }
 }
 
@@ -59,9 +54,10 @@ std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int wid
     const std::size_t stride = w + 2 * r;
     std::vector<std::uint8_t> rows(stride * h, 0);
     for (std::size_t y = 0; y < h; ++y)
-        for (std::size_t x = 0; x < w; ++x)
-            rows[y * stride + r + x] = mask[y * w + x] != 0 ? 1 : 0;
-    orWindows(rows, 1, part);
+        std::transform(mask.begin() + static_cast<std::ptrdiff_t>(y * w), mask.begin() + static_cast<std::ptrdiff_t>((y + 1) * w),
+                       rows.begin() + static_cast<std::ptrdiff_t>(y * stride + r), [](std::uint8_t v) { return v != 0 ? 1 : 0; });
+    std::vector<std::uint8_t> other;
+    orWindows(rows, other, 1, part);
 
     std::vector<std::uint8_t> columns((h + 2 * r) * w, 0);
     for (std::size_t y = 0; y < h; ++y) {
@@ -70,12 +66,12 @@ std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int wid
         for (std::size_t x = 0; x < w; ++x)
             out[x] = in[x] | in[x + second];
     }
-    orWindows(columns, w, part);
+    orWindows(columns, other, w, part);
 
     std::vector<std::uint8_t> grown(w * h);
-    const std::uint8_t* in = columns.data();
-    for (std::size_t p = 0; p < grown.size(); ++p)
-        grown[p] = in[p] | in[p + second * w];
+    std::transform(columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(grown.size()),
+                   columns.begin() + static_cast<std::ptrdiff_t>(second * w), grown.begin(),
+                   [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a | b); });
     return grown;
 }
 
@@ -84,8 +80,7 @@ std::vector<std::uint8_t> opened(const std::vector<std::uint8_t>& mask, int widt
     // Eroding is dilating what is not set; outside the grid counts as set,
     // so that a region along the border keeps it.
     std::vector<std::uint8_t> inverse(mask.size());
-    for (std::size_t p = 0; p < mask.size(); ++p)
-        inverse[p] = mask[p] != 0 ? 0 : 1;
+    std::transform(mask.begin(), mask.end(), inverse.begin(), [](std::uint8_t v) { return v != 0 ? 0 : 1; });
     std::vector<std::uint8_t> eroded = dilated(inverse, width, height, radius);
     for (std::uint8_t& v : eroded)
         v = v != 0 ? 0 : 1;
@@ -101,8 +96,9 @@ std::vector<std::uint8_t> withoutSpecks(const std::vector<std::uint8_t>& mask, i
     const std::size_t stride = w + 2;
     std::vector<std::uint8_t> padded(stride * (h + 2), 0);
     for (std::size_t y = 0; y < h; ++y)
-        for (std::size_t x = 0; x < w; ++x)
-            padded[(y + 1) * stride + x + 1] = mask[y * w + x] != 0 ? 1 : 0;
+        std::transform(mask.begin() + static_cast<std::ptrdiff_t>(y * w), mask.begin() + static_cast<std::ptrdiff_t>((y + 1) * w),
+                       padded.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride + 1),
+                       [](std::uint8_t v) { return v != 0 ? 1 : 0; });
     std::vector<std::uint8_t> kept(w * h);
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* above = padded.data() + y * stride;

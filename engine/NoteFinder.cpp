@@ -114,8 +114,8 @@ private:
 std::vector<std::uint8_t> withoutNotes(const std::vector<std::uint8_t>& mask, const std::vector<std::uint8_t>& off)
 {
     std::vector<std::uint8_t> kept(mask.size());
-    for (std::size_t p = 0; p < mask.size(); ++p)
-        kept[p] = off[p] != 0 ? mask[p] : 0;
+    std::transform(mask.begin(), mask.end(), off.begin(), kept.begin(),
+                   [](std::uint8_t m, std::uint8_t o) { return o != 0 ? m : 0; });
     return kept;
 }
 

@@ -26,9 +26,9 @@ constexpr int LightLevel = 70;
 // 1 for the blocks whose mean level is light.
 std::vector<std::uint8_t> lightBlocks(const ScanBlocks& b)
 {
-    std::vector<std::uint8_t> light(b.blocks.size(), 0);
-    for (std::size_t k = 0; k < light.size(); ++k)
-        light[k] = b.blocks[k].grayMean >= LightLevel ? 1 : 0;
+    std::vector<std::uint8_t> light(b.blocks.size());
+    std::transform(b.blocks.begin(), b.blocks.end(), light.begin(),
+                   [](const ScanBlock& block) { return block.grayMean >= LightLevel ? 1 : 0; });
     return light;
 }
 

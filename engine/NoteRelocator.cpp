@@ -24,16 +24,15 @@ constexpr int ReducedSide = 600;
 constexpr int LightLevel = 70;
 
 // 1 for the blocks whose mean level is light.
-std::vector<std::uint8_t> lightBlocks(const ScanBlocks& b)
+std::vector<std::uint8_t> lightBlocks(const GrayBlocks& b)
 {
-    std::vector<std::uint8_t> light(b.blocks.size());
-    std::transform(b.blocks.begin(), b.blocks.end(), light.begin(),
-                   [](const ScanBlock& block) { return block.grayMean >= LightLevel ? 1 : 0; });
+    std::vector<std::uint8_t> light(b.means.size());
+    std::transform(b.means.begin(), b.means.end(), light.begin(), [](double mean) { return mean >= LightLevel ? 1 : 0; });
     return light;
 }
 
 // The outline points of the largest 8-connected light region.
-std::vector<Vec2> largestRegion(const ScanBlocks& b)
+std::vector<Vec2> largestRegion(const GrayBlocks& b)
 {
     const BlockRegions regions = connectedRegions(lightBlocks(b), b.width, b.height);
     std::span<const BlockRun> best;
@@ -71,7 +70,7 @@ std::optional<NoteFrame> locateLightRectangle(const Image& source)
 {
     if (source.width() < 8 || source.height() < 8)
         return std::nullopt;
-    const std::vector<Vec2> hull = convexHull(largestRegion(measureBlocks(source, ReducedSide)));
+    const std::vector<Vec2> hull = convexHull(largestRegion(measureGrayBlocks(source, ReducedSide)));
     if (hull.size() < 3)
         return std::nullopt;
     return noteFrameOfRectangle(minimumAreaRectangle(hull), 0.15);

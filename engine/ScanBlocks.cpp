@@ -69,9 +69,11 @@ struct AnyPixels {
     }
 };
 
-// The sums down the columns of the rows of a band sampled so far: of each
-// channel, of the gray levels and of their squares. A band is far fewer
-// than 65536 rows high, so that 32 bits hold them.
+// The sums down the columns of the rows of a band sampled so far: of the
+// gray levels and, where the colours are wanted (Colours), of each channel
+// and of the levels' squares. A band is far fewer than 65536 rows high, so
+// that 32 bits hold them.
+template <bool Colours>
 struct ColumnSums {
     std::vector<std::uint32_t> red;
     std::vector<std::uint32_t> green;
@@ -79,9 +81,14 @@ struct ColumnSums {
     std::vector<std::uint32_t> gray;
     std::vector<std::uint32_t> graySquares;
 
-    explicit ColumnSums(std::size_t columns)
-        : red(columns), green(columns), blue(columns), gray(columns), graySquares(columns)
+    explicit ColumnSums(std::size_t columns) : gray(columns)
     {
+        if constexpr (Colours) {
+            red.resize(columns);
+            green.resize(columns);
+            blue.resize(columns);
+            graySquares.resize(columns);
+        }
     }
 
     // Takes in a row of channels, the band's first (`first`) or another;
@@ -99,15 +106,24 @@ private:
     void sum(const std::uint16_t* r, const std::uint16_t* g, const std::uint16_t* b)
     {
         const auto put = [](std::uint32_t& to, std::uint32_t v) { to = Onto ? to + v : v; };
-        for (std::size_t x = 0; x < red.size(); ++x) {
+        for (std::size_t x = 0; x < gray.size(); ++x) {
             const auto level = static_cast<std::uint16_t>(static_cast<std::uint16_t>(r[x] + g[x] + b[x] + 1) / 3);
-            put(red[x], r[x]);
-            put(green[x], g[x]);
-            put(blue[x], b[x]);
             put(gray[x], level);
-            put(graySquares[x], static_cast<std::uint32_t>(level) * level);
+            if constexpr (Colours) {
+                put(red[x], r[x]);
+                put(green[x], g[x]);
+                put(blue[x], b[x]);
+                put(graySquares[x], static_cast<std::uint32_t>(level) * level);
+            }
         }
     }
+};
+
+// The sums over a block's samples.
+struct BlockSums {
+    std::array<long, 3> channel{};
+    long gray = 0;
+    long graySquares = 0;
 };
 
 // A sum of samples divided by their count and rounded down, as a
@@ -133,71 +149,121 @@ private:
     std::uint64_t m_magic = 0;
 };
 
+// How many pixels a block of the given size samples each way: every one,
+// or in blocks of four pixels and more every second one.
+int sampleStep(int factor) { return factor >= 4 ? 2 : 1; }
+
 // The pixels of every sampled row are read and summed down their columns,
-// and a block takes the sums of its sampled columns. Where a block's width
-// is even, its samples lie in the columns `step` apart from the first, and
-// only those are read; else every column is, which costs less than picking
-// the samples out.
-template <typename Pixels>
-void measureInto(ScanBlocks& b, const Pixels& pixels)
+// and each block (left to right, row by row) takes the sums of its sampled
+// columns: block(sums). Where a block's width is even, its samples lie in
+// the columns `step` apart from the first, and only those are read; else
+// every column is, which costs less than picking the samples out.
+template <bool Colours, typename Pixels, typename Block>
+void sumBlocks(int width, int height, int factor, const Pixels& pixels, Block block)
 {
-    const int step = b.factor >= 4 ? 2 : 1;
-    long count = 0;
-    for (int y = 0; y < b.factor; y += step)
-        for (int x = 0; x < b.factor; x += step)
-            ++count;
-    b.blocks.reserve(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
-    const int spacing = b.factor % step == 0 ? step : 1;
-    const int perBlock = b.factor / spacing; // columns read in a block
-    const int apart = step / spacing;        // between its sampled ones
-    const int columns = b.width * perBlock;
+    const int step = sampleStep(factor);
+    const int spacing = factor % step == 0 ? step : 1;
+    const int perBlock = factor / spacing; // columns read in a block
+    const int apart = step / spacing;      // between its sampled ones
+    const int columns = width * perBlock;
     std::vector<std::uint16_t> red(static_cast<std::size_t>(columns));
     std::vector<std::uint16_t> green(red.size());
     std::vector<std::uint16_t> blue(red.size());
-    ColumnSums sums(red.size());
-    const ByCount byCount(count);
-    for (int by = 0; by < b.height; ++by) {
-        for (int y = by * b.factor; y < (by + 1) * b.factor; y += step) {
+    ColumnSums<Colours> sums(red.size());
+    for (int by = 0; by < height; ++by) {
+        for (int y = by * factor; y < (by + 1) * factor; y += step) {
             pixels.channels(y, columns, spacing, red.data(), green.data(), blue.data());
-            sums.add(red.data(), green.data(), blue.data(), y == by * b.factor);
+            sums.add(red.data(), green.data(), blue.data(), y == by * factor);
         }
-        for (int bx = 0; bx < b.width; ++bx) {
-            std::array<long, 3> channel{};
-            long gray = 0;
-            long graySquares = 0;
+        for (int bx = 0; bx < width; ++bx) {
+            BlockSums b;
             for (int x = bx * perBlock; x < (bx + 1) * perBlock; x += apart) {
                 const auto k = static_cast<std::size_t>(x);
-                channel[0] += sums.red[k];
-                channel[1] += sums.green[k];
-                channel[2] += sums.blue[k];
-                gray += sums.gray[k];
-                graySquares += sums.graySquares[k];
+                b.gray += sums.gray[k];
+                if constexpr (Colours) {
+                    b.channel[0] += sums.red[k];
+                    b.channel[1] += sums.green[k];
+                    b.channel[2] += sums.blue[k];
+                    b.graySquares += sums.graySquares[k];
+                }
             }
-            ScanBlock& block = b.blocks.emplace_back();
-            for (std::size_t c = 0; c < 3; ++c)
-                block.mean[c] = static_cast<int>(byCount.of(channel[c]));
-            block.grayMean = static_cast<double>(gray) / static_cast<double>(count);
-            block.variance = static_cast<double>(graySquares) / static_cast<double>(count) - block.grayMean * block.grayMean;
+            block(b);
         }
     }
+}
+
+// sumBlocks with the pixel reads of the scan's format.
+template <bool Colours, typename Block>
+void sumBlocks(const Image& source, int width, int height, int factor, Block block)
+{
+    switch (source.format()) {
+    case PixelFormat::Rgb24: sumBlocks<Colours>(width, height, factor, Rgb24Pixels{source}, block); break;
+    case PixelFormat::Rgb32: sumBlocks<Colours>(width, height, factor, Rgb32Pixels{source}, block); break;
+    case PixelFormat::Indexed1:
+    case PixelFormat::Indexed4:
+    case PixelFormat::Indexed8: sumBlocks<Colours>(width, height, factor, IndexedPixels{source}, block); break;
+    default: sumBlocks<Colours>(width, height, factor, AnyPixels{source}, block); break;
+    }
+}
+
+// The blocks of a scan reduced so that its longer side has at most
+// reducedSide of them: their size and how many there are each way.
+struct BlockGrid {
+    int width = 0;
+    int height = 0;
+    int factor = 1;
+};
+
+BlockGrid gridOf(const Image& source, int reducedSide)
+{
+    BlockGrid g;
+    g.factor = std::max(1, (std::max(source.width(), source.height()) + reducedSide - 1) / reducedSide);
+    g.width = source.width() / g.factor;
+    g.height = source.height() / g.factor;
+    return g;
+}
+
+// How many samples a block takes.
+long samplesOfBlock(int factor)
+{
+    long count = 0;
+    for (int y = 0; y < factor; y += sampleStep(factor))
+        for (int x = 0; x < factor; x += sampleStep(factor))
+            ++count;
+    return count;
 }
 
 } // namespace
 
 ScanBlocks measureBlocks(const Image& source, int reducedSide)
 {
+    const BlockGrid grid = gridOf(source, reducedSide);
     ScanBlocks b;
-    b.factor = std::max(1, (std::max(source.width(), source.height()) + reducedSide - 1) / reducedSide);
-    b.width = source.width() / b.factor;
-    b.height = source.height() / b.factor;
-    switch (source.format()) {
-    case PixelFormat::Rgb24: measureInto(b, Rgb24Pixels{source}); break;
-    case PixelFormat::Rgb32: measureInto(b, Rgb32Pixels{source}); break;
-    case PixelFormat::Indexed1:
-    case PixelFormat::Indexed4:
-    case PixelFormat::Indexed8: measureInto(b, IndexedPixels{source}); break;
-    default: measureInto(b, AnyPixels{source}); break;
-    }
+    b.width = grid.width;
+    b.height = grid.height;
+    b.factor = grid.factor;
+    b.blocks.reserve(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
+    const long count = samplesOfBlock(b.factor);
+    const ByCount byCount(count);
+    sumBlocks<true>(source, b.width, b.height, b.factor, [&](const BlockSums& sums) {
+        ScanBlock& block = b.blocks.emplace_back();
+        for (std::size_t c = 0; c < 3; ++c)
+            block.mean[c] = static_cast<int>(byCount.of(sums.channel[c]));
+        block.grayMean = static_cast<double>(sums.gray) / static_cast<double>(count);
+        block.variance = static_cast<double>(sums.graySquares) / static_cast<double>(count) - block.grayMean * block.grayMean;
+    });
+    return b;
+}
+
+GrayBlocks measureGrayBlocks(const Image& source, int reducedSide)
+{
+    const BlockGrid grid = gridOf(source, reducedSide);
+    GrayBlocks b{grid.width, grid.height, grid.factor, {}};
+    b.means.reserve(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
+    const long count = samplesOfBlock(b.factor);
+    sumBlocks<false>(source, b.width, b.height, b.factor, [&](const BlockSums& sums) {
+        b.means.push_back(static_cast<double>(sums.gray) / static_cast<double>(count));
+    });
     return b;
 }
 

@@ -34,6 +34,16 @@ struct ScanBlocks {
 // blocks of four pixels and more) is plenty for its means and variance.
 [[nodiscard]] ScanBlocks measureBlocks(const Image& source, int reducedSide);
 
+// The gray means alone of the blocks measureBlocks gives, as it gives
+// them, for a look at lightness only.
+struct GrayBlocks {
+    int width = 0;
+    int height = 0;
+    int factor = 1;
+    std::vector<double> means; // row by row
+};
+[[nodiscard]] GrayBlocks measureGrayBlocks(const Image& source, int reducedSide);
+
 // Calls visit(x, y) for every block along the border: the top and bottom
 // rows, then the left and right columns (corners twice).
 template <typename Visit>

@@ -72,7 +72,16 @@ TEST(ScanBlocks, EveryFormatMeasuresTheColoursItHolds)
     for (const int reducedSide : {Width, 16, 12, 10})
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << ", reduced to " << reducedSide);
-            expectSameBlocks(measureBlocks(c.scan, reducedSide), measureBlocks(c.reference, reducedSide));
+            const ScanBlocks blocks = measureBlocks(c.scan, reducedSide);
+            expectSameBlocks(blocks, measureBlocks(c.reference, reducedSide));
+            // The gray means alone come out as they do with the rest.
+            const GrayBlocks gray = measureGrayBlocks(c.scan, reducedSide);
+            ASSERT_EQ(gray.width, blocks.width);
+            ASSERT_EQ(gray.height, blocks.height);
+            ASSERT_EQ(gray.factor, blocks.factor);
+            ASSERT_EQ(gray.means.size(), blocks.blocks.size());
+            for (std::size_t k = 0; k < gray.means.size(); ++k)
+                EXPECT_EQ(gray.means[k], blocks.blocks[k].grayMean) << k;
         }
 }
 

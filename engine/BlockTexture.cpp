@@ -184,15 +184,16 @@ void textureOf(const ScanBlocks& b, int cell, MeansOf& meansOf, std::vector<doub
     const int radius = TextureRadius * cell;
     BoxSums across(b.width, b.height, radius);
     BoxSums down(b.width, b.height, radius);
-    texture.reserve(b.blocks.size());
+    texture.resize(b.blocks.size());
+    std::vector<double> counts(static_cast<std::size_t>(b.width));
     for (int y = 0; y < b.height; ++y) {
-        const std::vector<double>& acrossSums = across.row(y, acrossBends);
-        const std::vector<double>& downSums = down.row(y, downBends);
-        for (int x = 0; x < b.width; ++x) {
-            const int count = across.count(x, y);
-            texture.push_back(acrossSums[static_cast<std::size_t>(x)] / count
-                              + downSums[static_cast<std::size_t>(x)] / count);
-        }
+        const double* acrossSums = across.row(y, acrossBends).data();
+        const double* downSums = down.row(y, downBends).data();
+        for (int x = 0; x < b.width; ++x)
+            counts[static_cast<std::size_t>(x)] = across.count(x, y);
+        double* out = texture.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width);
+        for (std::size_t x = 0; x < counts.size(); ++x)
+            out[x] = acrossSums[x] / counts[x] + downSums[x] / counts[x];
     }
 }
 

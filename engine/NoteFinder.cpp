@@ -57,26 +57,33 @@ void clearCovered(std::vector<std::uint8_t>& off, const ScanBlocks& b, const Not
     const bool quick = std::abs(det) >= 1e-12 && std::isfinite(inverse) && std::isfinite(f.origin.x)
         && std::isfinite(f.origin.y) && std::isfinite(f.alongMm.x) && std::isfinite(f.alongMm.y)
         && std::isfinite(f.acrossMm.x) && std::isfinite(f.acrossMm.y);
-    const auto within = [](double v, double low, double high) { return v >= low && v <= high; };
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) {
-            const Vec2 centre{(x + 0.5) * b.factor, (y + 0.5) * b.factor};
-            bool covered = false;
-            if (quick) {
-                const double dx = centre.x - f.origin.x;
-                const double dy = centre.y - f.origin.y;
+    const int width = b.width;
+    const int factor = b.factor;
+    // Where each block of a row lies: off the note, on it, or so near its
+    // edge that covers decides.
+    constexpr std::uint8_t Off = 0;
+    constexpr std::uint8_t On = 1;
+    constexpr std::uint8_t Edge = 2;
+    std::vector<std::uint8_t> side(static_cast<std::size_t>(width), Edge);
+    std::uint8_t* const places = side.data();
+    for (int y = 0; y < b.height; ++y) {
+        const double dy = (y + 0.5) * factor - f.origin.y;
+        if (quick)
+            for (int x = 0; x < width; ++x) {
+                const double dx = (x + 0.5) * factor - f.origin.x;
                 const double xMm = (dx * f.acrossMm.y - dy * f.acrossMm.x) * inverse;
                 const double yMm = (dy * f.alongMm.x - dx * f.alongMm.y) * inverse;
-                if (!within(xMm, -Sure, NominalNoteLengthMm + Sure) || !within(yMm, -Sure, NominalNoteBreadthMm + Sure))
-                    continue;
-                covered = (within(xMm, Sure, NominalNoteLengthMm - Sure) && within(yMm, Sure, NominalNoteBreadthMm - Sure))
-                    || f.covers(centre);
-            } else {
-                covered = f.covers(centre);
+                const bool near = xMm >= -Sure && xMm <= NominalNoteLengthMm + Sure && yMm >= -Sure
+                    && yMm <= NominalNoteBreadthMm + Sure;
+                const bool inside = xMm >= Sure && xMm <= NominalNoteLengthMm - Sure && yMm >= Sure
+                    && yMm <= NominalNoteBreadthMm - Sure;
+                places[x] = inside ? On : near ? Edge : Off;
             }
-            if (covered)
-                off[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)] = 0;
-        }
+        std::uint8_t* const row = off.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x)
+            if (places[x] == On || (places[x] == Edge && f.covers({(x + 0.5) * factor, (y + 0.5) * factor})))
+                row[x] = 0;
+    }
 }
 
 // The blocks off the notes already found and a margin round them (1 where

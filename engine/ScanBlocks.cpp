@@ -248,7 +248,7 @@ ScanBlocks measureBlocks(const Image& source, int reducedSide)
     sumBlocks<true>(source, b.width, b.height, b.factor, [&](const BlockSums& sums) {
         ScanBlock& block = b.blocks.emplace_back();
         for (std::size_t c = 0; c < 3; ++c)
-            block.mean[c] = static_cast<int>(byCount.of(sums.channel[c]));
+            block.mean[c] = static_cast<std::uint8_t>(byCount.of(sums.channel[c]));
         block.grayMean = static_cast<double>(sums.gray) / static_cast<double>(count);
         block.variance = static_cast<double>(sums.graySquares) / static_cast<double>(count) - block.grayMean * block.grayMean;
     });

@@ -3,6 +3,7 @@
 #include "engine/Image.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace kvindo {
@@ -10,7 +11,7 @@ namespace kvindo {
 // One square block of a scan: the means of its channels and of its gray
 // levels, and how much its gray levels vary.
 struct ScanBlock {
-    std::array<int, 3> mean{}; // red, green, blue, rounded down
+    std::array<std::uint8_t, 3> mean{}; // red, green, blue, rounded down
     double grayMean = 0;
     double variance = 0;
 };

@@ -98,7 +98,7 @@ TEST(ScanBlocks, BlockHoldsTheMeansAndVarianceOfItsSamples)
     ASSERT_EQ(b.blocks.size(), 4u);
     // Samples at x = 0, 2, 4: two of (10, 20, 31), gray 20, one of
     // (100, 50, 0), gray 50.
-    EXPECT_EQ(b.at(0, 0).mean, (std::array<int, 3>{40, 30, 20}));
+    EXPECT_EQ(b.at(0, 0).mean, (std::array<std::uint8_t, 3>{40, 30, 20}));
     EXPECT_EQ(b.at(0, 0).grayMean, 30.0);
     EXPECT_EQ(b.at(0, 0).variance, (2 * 400.0 + 2500.0) / 3 - 900.0);
 }

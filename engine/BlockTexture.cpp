@@ -49,11 +49,15 @@ public:
             fill(m_next, m_values.data());
             runSums(runsOf(m_next));
         }
-        std::fill(m_sums.begin(), m_sums.end(), 0.0);
-        for (int k = top; k <= bottom; ++k) {
+        // Each sum starts at 0 and takes in the rows from the top.
+        double* sums = m_sums.data();
+        const double* first = runsOf(top);
+        for (std::size_t x = 0; x < m_sums.size(); ++x)
+            sums[x] = 0.0 + first[x];
+        for (int k = top + 1; k <= bottom; ++k) {
             const double* runs = runsOf(k);
             for (std::size_t x = 0; x < m_sums.size(); ++x)
-                m_sums[x] += runs[x];
+                sums[x] += runs[x];
         }
         return m_sums;
     }
@@ -81,8 +85,9 @@ private:
         for (int x = 0; x < std::min(m_radius, m_width); ++x)
             clipped(x);
         if (m_radius < whole) {
-            std::fill(runs + m_radius, runs + whole, 0.0);
-            for (int k = -m_radius; k <= m_radius; ++k)
+            for (int x = m_radius; x < whole; ++x)
+                runs[x] = 0.0 + values[x - m_radius];
+            for (int k = 1 - m_radius; k <= m_radius; ++k)
                 for (int x = m_radius; x < whole; ++x)
                     runs[x] += values[x + k];
         }
@@ -161,8 +166,14 @@ void textureOf(const ScanBlocks& b, int cell, MeansOf& meansOf, std::vector<doub
     // Bends across the columns and across the rows of the cells' means,
     // where a block has cells on either side; 0 elsewhere.
     const auto inside = [&](int y, double* values) {
-        std::fill_n(values, b.width, 0.0);
-        return y >= cell && y + cell < b.height;
+        const bool bends = y >= cell && y + cell < b.height;
+        if (bends) {
+            std::fill_n(values, cell, 0.0);
+            std::fill(values + std::max(cell, b.width - cell), values + b.width, 0.0);
+        } else {
+            std::fill_n(values, b.width, 0.0);
+        }
+        return bends;
     };
     const auto acrossBends = [&](int y, double* values) {
         if (!inside(y, values))

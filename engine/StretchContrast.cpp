@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kvindo {
 
@@ -111,8 +112,11 @@ std::array<std::uint8_t, 256> contrastLevels(const std::array<std::int64_t, 256>
         if (high == low) {
             t = high;
         } else {
+            // Rounded to the nearest, halves to even, straight to an integer:
+            // as roundEven rounds it, without switching the x87 unit to
+            // truncation and back to convert it.
             const Real v = static_cast<Real>(int{high} - g) * 255 / static_cast<Real>(int{high} - int{low});
-            t = 255 - static_cast<std::int64_t>(roundEven(v));
+            t = 255 - static_cast<std::int64_t>(std::llrint(v));
         }
         t = std::clamp<std::int64_t>(t, 0, 255);
         levels[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>(t);

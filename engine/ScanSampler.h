@@ -13,12 +13,15 @@
 namespace kvindo {
 
 // Sampling a scan at real positions by bilinear interpolation in fixed
-// point, for the fields the refined reading looks at.
+// point, for the fields the refined reading looks at. It is private to the
+// file that samples the fields, so that the compiler weighs its functions
+// for inlining as that file's own.
+namespace {
 
 // The pixel reads of one storage format, chosen once per field rather than
 // for every pixel.
 template <PixelFormat Format>
-inline Colour pixelOf(const Image& image, int x, int y) noexcept
+Colour pixelOf(const Image& image, int x, int y) noexcept
 {
     if constexpr (Format == PixelFormat::Rgb24) {
         const std::uint8_t* p = image.row(y) + 3 * static_cast<std::size_t>(x);
@@ -50,7 +53,7 @@ struct BilinearTaps {
 
 // The four weights of the taps, from the position's fractions in 256ths
 // right of and below the top left pixel.
-inline void weigh(BilinearTaps& t, std::uint32_t ax, std::uint32_t ay) noexcept
+void weigh(BilinearTaps& t, std::uint32_t ax, std::uint32_t ay) noexcept
 {
     t.w00 = (256 - ax) * (256 - ay);
     t.w10 = ax * (256 - ay);
@@ -61,14 +64,14 @@ inline void weigh(BilinearTaps& t, std::uint32_t ax, std::uint32_t ay) noexcept
 // The taps' top left pixel and weights; x and y above -2, so that
 // truncation after a shift floors them (std::floor is a library call on the
 // baseline instruction set).
-inline void placeTaps(BilinearTaps& t, double x, double y) noexcept
+void placeTaps(BilinearTaps& t, double x, double y) noexcept
 {
     t.x0 = static_cast<int>(x + 2) - 2;
     t.y0 = static_cast<int>(y + 2) - 2;
     weigh(t, static_cast<std::uint32_t>((x - t.x0) * 256 + 0.5), static_cast<std::uint32_t>((y - t.y0) * 256 + 0.5));
 }
 
-inline BilinearTaps tapsAt(const Image& image, double x, double y) noexcept
+BilinearTaps tapsAt(const Image& image, double x, double y) noexcept
 {
     BilinearTaps t;
     t.near = x > -2 && y > -2 && x < image.width() + 1.0 && y < image.height() + 1.0;
@@ -82,7 +85,7 @@ inline BilinearTaps tapsAt(const Image& image, double x, double y) noexcept
 // Positions along a row inside the image step in fixed point, with this
 // many bits of fraction: over a field's row the steps stray less than a
 // millionth of a pixel from the exact positions.
-inline constexpr int FixedBits = 32;
+constexpr int FixedBits = 32;
 
 // A position in fixed point (FixedBits of fraction).
 struct FixedPoint {
@@ -90,7 +93,7 @@ struct FixedPoint {
     std::int64_t y = 0;
 };
 
-inline FixedPoint toFixed(Vec2 p) noexcept
+FixedPoint toFixed(Vec2 p) noexcept
 {
     constexpr double one = static_cast<double>(std::int64_t{1} << FixedBits);
     return {std::llround(p.x * one), std::llround(p.y * one)};
@@ -98,7 +101,7 @@ inline FixedPoint toFixed(Vec2 p) noexcept
 
 // The taps of a fixed-point position known to lie well inside the image
 // (insideRow): as tapsAt gives them there, without its checks.
-inline BilinearTaps tapsInside(FixedPoint p) noexcept
+BilinearTaps tapsInside(FixedPoint p) noexcept
 {
     constexpr std::int64_t half = std::int64_t{1} << (FixedBits - 9); // half a 256th
     constexpr std::int64_t fraction = (std::int64_t{1} << FixedBits) - 1;
@@ -114,7 +117,7 @@ inline BilinearTaps tapsInside(FixedPoint p) noexcept
 // Whether a row of positions from `first` to `last` on a line lies a pixel
 // and more inside the image, so that each has its four pixels in it (and
 // tapsInside serves): positions along a line lie between its ends.
-inline bool insideRow(const Image& image, Vec2 first, Vec2 last) noexcept
+bool insideRow(const Image& image, Vec2 first, Vec2 last) noexcept
 {
     const auto inside = [&](Vec2 p) {
         return p.x >= 1 && p.y >= 1 && p.x < image.width() - 2.0 && p.y < image.height() - 2.0;
@@ -125,7 +128,7 @@ inline bool insideRow(const Image& image, Vec2 first, Vec2 last) noexcept
 // A position outside the image moved onto its nearest point: a field that
 // reaches past the scan's edge sees the edge continued (the lid's white or
 // the glass's black), not black on every backing.
-inline bool clampInto(const Image& image, double& x, double& y) noexcept
+bool clampInto(const Image& image, double& x, double& y) noexcept
 {
     if (image.empty())
         return false;
@@ -209,7 +212,7 @@ struct RunTaps {
 // Whether mixInside reads a format: its three channels are the first three
 // bytes of a pixel, red first.
 template <PixelFormat Format>
-inline constexpr bool ChannelBytes
+constexpr bool ChannelBytes
     = Format == PixelFormat::Rgb24 || (Format == PixelFormat::Rgb32 && std::endian::native == std::endian::little);
 
 // The colour at a position with its four pixels in the image, from its
@@ -234,7 +237,7 @@ Colour mixInside(const Image& image, int x0, int y0, std::uint32_t ax, std::uint
 // its taps (RunTaps), as BilinearSampler::atInside mixes the colours of the
 // four indices (colours: Image::coloursOfIndices); in a gray image, whose
 // every colour has its index in each channel, the one level mixed once.
-inline Colour mixIndexed(const Image& image, const std::array<Colour, 256>& colours, int x0, int y0,
+Colour mixIndexed(const Image& image, const std::array<Colour, 256>& colours, int x0, int y0,
                          std::uint32_t ax, std::uint32_t ay) noexcept
 {
     BilinearTaps t;
@@ -290,5 +293,7 @@ struct ChannelSampler {
                                                valueInside(t.x0, t.y0 + 1), valueInside(t.x0 + 1, t.y0 + 1)));
     }
 };
+
+} // namespace
 
 } // namespace kvindo

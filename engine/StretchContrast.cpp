@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace kvindo {
 
@@ -112,11 +111,11 @@ std::array<std::uint8_t, 256> contrastLevels(const std::array<std::int64_t, 256>
         if (high == low) {
             t = high;
         } else {
-            // Rounded to the nearest, halves to even, straight to an integer:
-            // as roundEven rounds it, without switching the x87 unit to
-            // truncation and back to convert it.
+            // The rounded level is a whole number of at most 65025 either
+            // way, which a double holds exactly: converted through it, it
+            // needs no switch of the x87 unit to truncation and back.
             const Real v = static_cast<Real>(int{high} - g) * 255 / static_cast<Real>(int{high} - int{low});
-            t = 255 - static_cast<std::int64_t>(std::llrint(v));
+            t = 255 - static_cast<std::int64_t>(static_cast<double>(roundEven(v)));
         }
         t = std::clamp<std::int64_t>(t, 0, 255);
         levels[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>(t);

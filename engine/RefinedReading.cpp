@@ -1,6 +1,7 @@
 #include "engine/RefinedReading.h"
 
 #include "engine/AnalyzeNote.h"
+#include "engine/DigitClassifier.h"
 #include "engine/DigitDecision.h"
 #include "engine/EngineError.h"
 #include "engine/MarkClassifier.h"
@@ -296,6 +297,8 @@ RefinedReading refineNote(const Image& source, const NoteGeometry& geometry, con
     return {};
 }
 
+
+void PrepareRefinedReading() { (void)DigitClassifier::builtin(); }
 
 void analyzeWithRefinement(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
                            const std::function<void(const NoteGeometry&, const AnalisysResult*)>& refine,

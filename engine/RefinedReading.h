@@ -88,6 +88,12 @@ struct FrontPlacement {
                                         const AnalisysResult* faithful, const FieldOpinion* opinion,
                                         const std::vector<NoteFrame>* wholeNotes = nullptr);
 
+// Builds what the refined reading works with and would otherwise build on
+// its first use (the matcher's references), so that a program can pay for
+// it at start-up rather than in its first analysis. Thread-safe; later calls
+// cost nothing.
+void PrepareRefinedReading();
+
 // Runs AnalyzeNote exactly as it runs alone and calls refine with the
 // localisation and the faithful result (null without a mark) while Source
 // still holds the scan. Where the faithful stages give up with EngineError

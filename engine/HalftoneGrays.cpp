@@ -17,6 +17,8 @@ namespace {
 constexpr int sq(int v) { return v * v; }
 
 constexpr std::size_t Rows = std::size_t{1} << 16;
+// Rows are written in slabs of this many.
+constexpr std::size_t SlabRows = 256;
 
 } // namespace
 
@@ -77,25 +79,29 @@ const HalftoneGrays& HalftoneGrays::shared()
     return table;
 }
 
-// Rows are written only when filled, so the table is left uninitialised.
 HalftoneGrays::HalftoneGrays()
     : m_constants(std::make_unique<const Constants>()),
-      m_table(std::make_unique_for_overwrite<std::uint8_t[]>(Rows << 8)),
-      m_filled(std::make_unique<std::atomic<std::uint8_t>[]>(Rows))
+      m_rows(std::make_unique<std::atomic<const std::uint8_t*>[]>(Rows))
 {
 }
 
 HalftoneGrays::~HalftoneGrays() = default;
 
-void HalftoneGrays::fill(std::uint32_t rg) const noexcept
+const std::uint8_t* HalftoneGrays::fill(std::uint32_t rg) const
 {
     const std::lock_guard lock(m_mutex);
-    if (m_filled[rg].load(std::memory_order_relaxed) != 0)
-        return;
+    if (const std::uint8_t* filled = m_rows[rg].load(std::memory_order_relaxed))
+        return filled;
+    // Every entry of a row is written below, so the slabs are left
+    // uninitialised.
+    if (m_slabs.empty() || m_slabRows == SlabRows) {
+        m_slabs.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(SlabRows << 8));
+        m_slabRows = 0;
+    }
+    std::uint8_t* out = m_slabs.back().get() + (m_slabRows++ << 8);
     const auto& [cubeIndex, cubeError, grayForSum, cubeGray, vgaGray, vr, vg, vb, levelFirst, levelLast] = *m_constants;
     const int r = static_cast<int>(rg >> 8);
     const int g = static_cast<int>(rg & 0xFF);
-    std::uint8_t* out = m_table.get() + (static_cast<std::size_t>(rg) << 8);
     const int cubeRg = cubeError[r] + cubeError[g];
     const int cubeBase = 36 * cubeIndex[r] + 6 * cubeIndex[g];
     // First the cube alone, whose nearest entry is separable: six runs
@@ -156,7 +162,8 @@ void HalftoneGrays::fill(std::uint32_t rg) const noexcept
         }
         out[b] = bestGray;
     }
-    m_filled[rg].store(1, std::memory_order_release);
+    m_rows[rg].store(out, std::memory_order_release);
+    return out;
 }
 
 } // namespace kvindo

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
+#include <cstdint>
 
 namespace kvindo {
 
@@ -47,53 +47,86 @@ Hue backingHue(const ScanBlocks& b)
     return {median(redGreen), median(greenBlue)};
 }
 
-// Whether the backing goes on from one block to its neighbour.
-bool backingContinues(const ScanBlock& from, const ScanBlock& to, Hue backing)
+// Whether a block may be backing: flat, and of the backing's hue.
+bool backingLike(const ScanBlock& block, Hue backing)
 {
-    if (to.variance >= FlatVariance)
+    if (block.variance >= FlatVariance)
         return false;
-    const Hue hue = hueOf(to);
-    if (std::abs(hue.redGreen - backing.redGreen) > HueTolerance
-        || std::abs(hue.greenBlue - backing.greenBlue) > HueTolerance)
-        return false;
-    for (std::size_t c = 0; c < 3; ++c)
-        if (std::abs(to.mean[c] - from.mean[c]) > BackingStep)
+    const Hue hue = hueOf(block);
+    return std::abs(hue.redGreen - backing.redGreen) <= HueTolerance
+        && std::abs(hue.greenBlue - backing.greenBlue) <= HueTolerance;
+}
+
+// A block's channel means (each 0 to 255), packed as a colour.
+std::uint32_t packedMeans(const ScanBlock& block)
+{
+    return static_cast<std::uint32_t>(block.mean[0]) | static_cast<std::uint32_t>(block.mean[1]) << 8
+        | static_cast<std::uint32_t>(block.mean[2]) << 16;
+}
+
+// Whether the backing goes on from one block to a neighbour like it, by
+// their packed means.
+bool smallStep(std::uint32_t from, std::uint32_t to)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = static_cast<int>((from >> shift) & 255u);
+        const int b = static_cast<int>((to >> shift) & 255u);
+        if (std::abs(b - a) > BackingStep)
             return false;
+    }
     return true;
 }
 
 } // namespace
 
+// Which blocks the backing reaches does not depend on the order they are
+// reached in: each is reached from any neighbour reached before it. The
+// blocks are laid out with a border of one block round them that is never
+// backing, so that a block's neighbours need no bounds checks.
 std::vector<std::uint8_t> growBacking(const ScanBlocks& b)
 {
     const Hue hue = backingHue(b);
-    std::vector<std::uint8_t> backing(b.blocks.size(), 0);
-    std::vector<int> stack;
+    // 1 where a block may be backing; 2 once the backing has reached it.
+    constexpr std::uint8_t Like = 1;
+    constexpr std::uint8_t Reached = 2;
+    const auto width = static_cast<std::size_t>(b.width);
+    const auto height = static_cast<std::size_t>(b.height);
+    const std::size_t stride = width + 2;
+    const auto at = [stride](std::size_t x, std::size_t y) { return (y + 1) * stride + x + 1; };
+    // Raw pointers, as a byte written through a vector's own could be any of
+    // its members to the compiler.
+    std::vector<std::uint8_t> stateBuffer(stride * (height + 2), 0);
+    std::vector<std::uint32_t> meansBuffer(stateBuffer.size(), 0);
+    std::uint8_t* const state = stateBuffer.data();
+    std::uint32_t* const means = meansBuffer.data();
+    const ScanBlock* const blocks = b.blocks.data();
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x) {
+            const ScanBlock& block = blocks[y * width + x];
+            means[at(x, y)] = packedMeans(block);
+            state[at(x, y)] = backingLike(block, hue) ? Like : 0;
+        }
+    std::vector<std::size_t> stack;
     forEachBorderBlock(b, [&](int x, int y) {
-        const int p = y * b.width + x;
-        if (backing[static_cast<std::size_t>(p)] == 0 && b.at(x, y).variance < FlatVariance) {
-            backing[static_cast<std::size_t>(p)] = 1;
+        const std::size_t p = at(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+        if (state[p] != Reached && b.at(x, y).variance < FlatVariance) {
+            state[p] = Reached;
             stack.push_back(p);
         }
     });
     while (!stack.empty()) {
-        const int p = stack.back();
+        const std::size_t p = stack.back();
         stack.pop_back();
-        const int x = p % b.width;
-        const int y = p / b.width;
-        const ScanBlock& from = b.blocks[static_cast<std::size_t>(p)];
-        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-            const int nx = x + dx;
-            const int ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height)
-                continue;
-            const int q = ny * b.width + nx;
-            if (backing[static_cast<std::size_t>(q)] == 0 && backingContinues(from, b.blocks[static_cast<std::size_t>(q)], hue)) {
-                backing[static_cast<std::size_t>(q)] = 1;
+        for (const std::size_t q : {p + 1, p - 1, p + stride, p - stride})
+            if (state[q] == Like && smallStep(means[p], means[q])) {
+                state[q] = Reached;
                 stack.push_back(q);
             }
-        }
     }
+    std::vector<std::uint8_t> backing(b.blocks.size());
+    for (std::size_t y = 0; y < height; ++y)
+        std::transform(state + at(0, y), state + at(width, y), backing.begin() + static_cast<std::ptrdiff_t>(y * width),
+                       [](std::uint8_t s) { return s == Reached ? 1 : 0; });
     return backing;
 }
 

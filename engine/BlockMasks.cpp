@@ -1,37 +1,77 @@
 #include "engine/BlockMasks.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace kvindo {
 
 namespace {
 
-// Grows every set element of `count` lines of `length` elements (element k
-// of line l at l * lineStride + k * step) along its line by the radius.
-void dilateLines(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int count, int length,
-                 int lineStride, int step, int radius)
+// Where a window `length` long starting at i is taken together from two
+// windows of the power of two `part` no longer than it: at i and at
+// i + length - part.
+int partOf(int length)
 {
-    for (int line = 0; line < count; ++line) {
-        const auto at = [&](int k) { return static_cast<std::size_t>(line * lineStride + k * step); };
-        int last = -radius - 1; // the last set element seen before
-        for (int k = 0; k < length + radius; ++k) {
-            if (k < length && in[at(k)] != 0)
-                last = k;
-            const int target = k - radius;
-            if (target >= 0 && target < length && k - last <= 2 * radius)
-                out[at(target)] = 1;
-        }
+    int part = 1;
+    while (2 * part <= length)
+        part *= 2;
+    return part;
+}
+
+// Sets every element of a flat buffer to whether it or any of the
+// part - 1 after it (elements `spacing` apart) is set, by doubling the
+// window: only elements whose window lies in the buffer are kept exact.
+// Each step writes into the other buffer, so that it reads the values of
+// the step before.
+void orWindows(std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& other, std::size_t spacing, int part)
+{
+    other.resize(data.size());
+    for (std::size_t reach = spacing; reach < static_cast<std::size_t>(part) * spacing; reach *= 2) {
+        const std::uint8_t* in = data.data();
+        std::uint8_t* out = other.data();
+        const std::size_t count = data.size() - reach;
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = in[i] | in[i + reach];
+        std::copy(in + count, in + data.size(), out + count);
+        data.swap(other);
     }
 }
 
 } // namespace
 
+// Each row is laid out with the radius in zeros on either side, and the
+// grid with the radius in zero rows above and below, so that a square's
+// window always lies in the buffer; both are grown by doubling windows.
 std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int width, int height, int radius)
 {
-    std::vector<std::uint8_t> rows(mask.size(), 0);
-    dilateLines(mask, rows, height, width, width, 1, radius);
-    std::vector<std::uint8_t> grown(mask.size(), 0);
-    dilateLines(rows, grown, width, height, 1, width, radius);
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    const auto r = static_cast<std::size_t>(radius);
+    const int length = 2 * radius + 1;
+    const int part = partOf(length);
+    const auto second = static_cast<std::size_t>(length - part);
+
+    const std::size_t stride = w + 2 * r;
+    std::vector<std::uint8_t> rows(stride * h, 0);
+    for (std::size_t y = 0; y < h; ++y)
+        std::transform(mask.begin() + static_cast<std::ptrdiff_t>(y * w), mask.begin() + static_cast<std::ptrdiff_t>((y + 1) * w),
+                       rows.begin() + static_cast<std::ptrdiff_t>(y * stride + r), [](std::uint8_t v) { return v != 0 ? 1 : 0; });
+    std::vector<std::uint8_t> other;
+    orWindows(rows, other, 1, part);
+
+    std::vector<std::uint8_t> columns((h + 2 * r) * w, 0);
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* in = rows.data() + y * stride;
+        std::uint8_t* out = columns.data() + (y + r) * w;
+        for (std::size_t x = 0; x < w; ++x)
+            out[x] = in[x] | in[x + second];
+    }
+    orWindows(columns, other, w, part);
+
+    std::vector<std::uint8_t> grown(w * h);
+    std::transform(columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(grown.size()),
+                   columns.begin() + static_cast<std::ptrdiff_t>(second * w), grown.begin(),
+                   [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a | b); });
     return grown;
 }
 
@@ -40,8 +80,7 @@ std::vector<std::uint8_t> opened(const std::vector<std::uint8_t>& mask, int widt
     // Eroding is dilating what is not set; outside the grid counts as set,
     // so that a region along the border keeps it.
     std::vector<std::uint8_t> inverse(mask.size());
-    for (std::size_t p = 0; p < mask.size(); ++p)
-        inverse[p] = mask[p] != 0 ? 0 : 1;
+    std::transform(mask.begin(), mask.end(), inverse.begin(), [](std::uint8_t v) { return v != 0 ? 0 : 1; });
     std::vector<std::uint8_t> eroded = dilated(inverse, width, height, radius);
     for (std::uint8_t& v : eroded)
         v = v != 0 ? 0 : 1;
@@ -50,23 +89,28 @@ std::vector<std::uint8_t> opened(const std::vector<std::uint8_t>& mask, int widt
 
 std::vector<std::uint8_t> withoutSpecks(const std::vector<std::uint8_t>& mask, int width, int height)
 {
-    std::vector<std::uint8_t> kept(mask.size(), 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-            if (mask[p] == 0)
-                continue;
-            int neighbours = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx;
-                    const int ny = y + dy;
-                    if ((dx != 0 || dy != 0) && nx >= 0 && ny >= 0 && nx < width && ny < height
-                        && mask[static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) + static_cast<std::size_t>(nx)] != 0)
-                        ++neighbours;
-                }
-            kept[p] = neighbours >= 2 ? 1 : 0;
+    // The mask as 0 and 1 with a border of zeros, so that every block has
+    // eight neighbours to count.
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    const std::size_t stride = w + 2;
+    std::vector<std::uint8_t> padded(stride * (h + 2), 0);
+    for (std::size_t y = 0; y < h; ++y)
+        std::transform(mask.begin() + static_cast<std::ptrdiff_t>(y * w), mask.begin() + static_cast<std::ptrdiff_t>((y + 1) * w),
+                       padded.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride + 1),
+                       [](std::uint8_t v) { return v != 0 ? 1 : 0; });
+    std::vector<std::uint8_t> kept(w * h);
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* above = padded.data() + y * stride;
+        const std::uint8_t* row = above + stride;
+        const std::uint8_t* below = row + stride;
+        std::uint8_t* out = kept.data() + y * w;
+        for (std::size_t x = 0; x < w; ++x) {
+            const int neighbours = above[x] + above[x + 1] + above[x + 2] + row[x] + row[x + 2] + below[x]
+                + below[x + 1] + below[x + 2];
+            out[x] = row[x + 1] != 0 && neighbours >= 2 ? 1 : 0;
         }
+    }
     return kept;
 }
 

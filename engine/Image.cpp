@@ -120,6 +120,14 @@ void Image::updateGrayFlag() noexcept
     m_isGray = m_format == PixelFormat::Indexed8 && m_table == GrayRamp();
 }
 
+std::array<Colour, 256> Image::coloursOfIndices() const noexcept
+{
+    std::array<Colour, 256> colours{};
+    std::fill(colours.begin(), colours.end(), Black);
+    std::copy_n(m_table.begin(), std::min(m_table.size(), colours.size()), colours.begin());
+    return colours;
+}
+
 void Image::setColourTable(std::vector<Colour> table)
 {
     if (!isIndexed(m_format))

@@ -3,6 +3,7 @@
 #include "engine/BufferPool.h"
 #include "engine/Colour.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -127,6 +128,10 @@ public:
     // Typed row access for the two kinds the engine works on.
     [[nodiscard]] Colour* rowRgb32(int y) noexcept { return reinterpret_cast<Colour*>(row(y)); }
     [[nodiscard]] const Colour* rowRgb32(int y) const noexcept { return reinterpret_cast<const Colour*>(row(y)); }
+
+    // The colour every index reads as in an indexed image (pixelInside):
+    // its table's entry, black past the table's end.
+    [[nodiscard]] std::array<Colour, 256> coloursOfIndices() const noexcept;
 
     // Replaces the colour table of an indexed image, keeping the indices.
     void setColourTable(std::vector<Colour> table);

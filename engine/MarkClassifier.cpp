@@ -1,7 +1,5 @@
 #include "engine/MarkClassifier.h"
 
-#include "engine/Geometry.h"
-#include "engine/RectCopy.h"
 #include "engine/StretchContrast.h"
 
 #include <algorithm>
@@ -111,21 +109,34 @@ std::int32_t ClassifyMark(const Image& region)
     if (w <= 0 || h <= 0)
         return 0; // no rows, no bands, no shape codes
 
-    // Working copy: the region one to one, except its last column and last
-    // row, which stay white.
-    Image work = Image::scratch(w, h);
-    StretchCopy(work, Rect{0, 0, w - 1, h - 1}, region, Rect{0, 0, w - 1, h - 1});
-    StretchContrast(work, 3, Rect{0, 0, w - 1, h - 1}, 0, 25);
-
+    // The gray levels of a working copy: the region one to one, except its
+    // last column and last row, which stay white; then its contrast
+    // stretched over the whole copy.
     const auto width = static_cast<std::size_t>(w);
-    std::vector<std::uint8_t> gray(width * static_cast<std::size_t>(h));
+    std::vector<std::uint8_t> gray(width * static_cast<std::size_t>(h), 255);
+    std::array<std::int64_t, 256> count{};
+    for (int y = 0; y + 1 < h; ++y) {
+        std::uint8_t* out = gray.data() + static_cast<std::size_t>(y) * width;
+        if (region.format() == PixelFormat::Rgb32) {
+            const Colour* in = region.rowRgb32(y);
+            for (int x = 0; x + 1 < w; ++x)
+                out[x] = GrayLevel(in[x]);
+        } else {
+            for (int x = 0; x + 1 < w; ++x)
+                out[x] = GrayLevel(region.pixelInside(x, y));
+        }
+    }
+    for (const std::uint8_t level : gray)
+        ++count[level];
+    const std::array<std::uint8_t, 256> stretched
+        = contrastLevels(count, static_cast<std::int64_t>(gray.size()), 3, 0, 25);
+
     std::vector<std::int64_t> rows(static_cast<std::size_t>(h), 0);
     for (int y = 0; y < h; ++y) {
-        const Colour* in = work.rowRgb32(y);
         std::uint8_t* out = gray.data() + static_cast<std::size_t>(y) * width;
         std::int64_t sum = 0;
         for (std::size_t x = 0; x < width; ++x) {
-            out[x] = GrayLevel(in[x]);
+            out[x] = stretched[out[x]];
             sum += out[x];
         }
         rows[static_cast<std::size_t>(y)] = sum;

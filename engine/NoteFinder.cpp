@@ -3,6 +3,7 @@
 #include "engine/BackingGrowth.h"
 #include "engine/BlockMasks.h"
 #include "engine/BlockTexture.h"
+#include "engine/MaskNotes.h"
 #include "engine/ReadingOrder.h"
 #include "engine/RectangleFit.h"
 #include "engine/ScanBlocks.h"
@@ -29,24 +30,6 @@ constexpr int PrintMarginPx = 24;
 // this margin round them.
 constexpr double FoundNoteMarginMm = 2.0;
 
-// A region is a note when it fills this share of its rectangle (along its
-// rows, or where it was grown from print, by its hull) ...
-constexpr double LeastFill = 0.8;
-// ... its sides are in the note's proportions within this ...
-constexpr double AspectTolerance = 0.12;
-// ... and its long side is a note's at these resolutions.
-constexpr double LeastDpi = 120;
-constexpr double MostDpi = 360;
-constexpr double MmPerInch = 25.4;
-
-// A note the scan's edge cuts off shows at least this share of the least
-// note's area, and fills this share of its rectangle.
-constexpr double LeastCutShare = 0.2;
-constexpr double LeastCutFill = 0.6;
-// At least this share of a note's blocks are printed (not flat), on either
-// side of the note (about a seventh at the least, for the plainest back); a
-// blank card's are all flat.
-constexpr double LeastPrintedShare = 0.05;
 // A textured region covers at least this share of its rectangle: a note's
 // paper is textured nearly all over, while the edges of a blank card or a
 // sheet, which bend as well, only outline theirs.
@@ -60,138 +43,87 @@ constexpr double FaintTexture = 2.0;
 // Textured lines up to twice this many blocks wide are thin.
 constexpr int ThinLineBlocks = 2;
 
-// The area of a polygon given by its corners in order (the shoelace sum).
-double polygonArea(const std::vector<Vec2>& corners)
+// Clears the blocks whose centres the note of a frame covers. covers puts a
+// point on the note at (dx * acrossMm.y - dy * acrossMm.x) / det
+// millimetres along it, and so across; the same numerators times 1 / det
+// come within a few units in their last place of those quotients, so that
+// covers itself is asked only about a block within Sure millimetres of the
+// note's edge.
+void clearCovered(std::vector<std::uint8_t>& off, const ScanBlocks& b, const NoteFrame& f)
 {
-    double twice = 0;
-    for (std::size_t k = 0; k < corners.size(); ++k) {
-        const Vec2& a = corners[k];
-        const Vec2& b = corners[(k + 1) % corners.size()];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return std::abs(twice) / 2;
-}
-
-// The mask without the blocks on the notes already found, and a margin
-// round them, so that the print of a light note beside them, grown, does
-// not join theirs.
-std::vector<std::uint8_t> withoutNotes(std::vector<std::uint8_t> mask, const ScanBlocks& b,
-                                       const std::vector<NoteFrame>& notes)
-{
-    for (const NoteFrame& note : notes) {
-        const double length = NominalNoteLengthMm + 2 * FoundNoteMarginMm;
-        const double breadth = NominalNoteBreadthMm + 2 * FoundNoteMarginMm;
-        const NoteFrame wider{note.at(-FoundNoteMarginMm, -FoundNoteMarginMm),
-                              {note.alongMm.x * length / NominalNoteLengthMm, note.alongMm.y * length / NominalNoteLengthMm},
-                              {note.acrossMm.x * breadth / NominalNoteBreadthMm,
-                               note.acrossMm.y * breadth / NominalNoteBreadthMm}};
-        for (int y = 0; y < b.height; ++y)
-            for (int x = 0; x < b.width; ++x) {
-                const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x);
-                if (mask[p] != 0 && wider.covers({(x + 0.5) * b.factor, (y + 0.5) * b.factor}))
-                    mask[p] = 0;
+    constexpr double Sure = 1e-6;
+    const double det = f.alongMm.x * f.acrossMm.y - f.alongMm.y * f.acrossMm.x;
+    const double inverse = 1 / det;
+    const bool quick = std::abs(det) >= 1e-12 && std::isfinite(inverse) && std::isfinite(f.origin.x)
+        && std::isfinite(f.origin.y) && std::isfinite(f.alongMm.x) && std::isfinite(f.alongMm.y)
+        && std::isfinite(f.acrossMm.x) && std::isfinite(f.acrossMm.y);
+    const int width = b.width;
+    const int factor = b.factor;
+    // Where each block of a row lies: off the note, on it, or so near its
+    // edge that covers decides.
+    constexpr std::uint8_t Off = 0;
+    constexpr std::uint8_t On = 1;
+    constexpr std::uint8_t Edge = 2;
+    std::vector<std::uint8_t> side(static_cast<std::size_t>(width), Edge);
+    std::uint8_t* const places = side.data();
+    for (int y = 0; y < b.height; ++y) {
+        const double dy = (y + 0.5) * factor - f.origin.y;
+        if (quick)
+            for (int x = 0; x < width; ++x) {
+                const double dx = (x + 0.5) * factor - f.origin.x;
+                const double xMm = (dx * f.acrossMm.y - dy * f.acrossMm.x) * inverse;
+                const double yMm = (dy * f.alongMm.x - dx * f.alongMm.y) * inverse;
+                const bool near = xMm >= -Sure && xMm <= NominalNoteLengthMm + Sure && yMm >= -Sure
+                    && yMm <= NominalNoteBreadthMm + Sure;
+                const bool inside = xMm >= Sure && xMm <= NominalNoteLengthMm - Sure && yMm >= Sure
+                    && yMm <= NominalNoteBreadthMm - Sure;
+                places[x] = inside ? On : near ? Edge : Off;
             }
+        std::uint8_t* const row = off.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x)
+            if (places[x] == On || (places[x] == Edge && f.covers({(x + 0.5) * factor, (y + 0.5) * factor})))
+                row[x] = 0;
     }
-    return mask;
 }
 
-double area(const std::array<Vec2, 4>& r)
-{
-    return std::hypot(r[1].x - r[0].x, r[1].y - r[0].y) * std::hypot(r[2].x - r[1].x, r[2].y - r[1].y);
-}
+// The blocks off the notes already found and a margin round them (1 where
+// off), so that the print of a light note beside them, grown, does not join
+// theirs; worked out anew only when the notes change.
+class OffNotes {
+public:
+    explicit OffNotes(const ScanBlocks& b) : m_blocks(b) {}
 
-bool touchesBorder(const ScanBlocks& b, const std::vector<int>& region)
-{
-    return std::any_of(region.begin(), region.end(), [&](int p) {
-        const int x = p % b.width;
-        const int y = p / b.width;
-        return x == 0 || y == 0 || x == b.width - 1 || y == b.height - 1;
-    });
-}
-
-// Whether the blocks of a region are printed, as a note's paper is on
-// either side and a blank card is not.
-bool printedRegion(const ScanBlocks& b, const std::vector<int>& region)
-{
-    const auto textured = std::count_if(region.begin(), region.end(), [&](int p) {
-        return b.blocks[static_cast<std::size_t>(p)].variance >= FlatVariance;
-    });
-    return static_cast<double>(textured) >= LeastPrintedShare * static_cast<double>(region.size());
-}
-
-// The rectangle with its sides moved in by what growing a region by a
-// square of the given half-width adds to a side at the rectangle's angle.
-std::array<Vec2, 4> shrunk(std::array<Vec2, 4> r, double grownPx)
-{
-    const Vec2 centre{(r[0].x + r[2].x) / 2, (r[0].y + r[2].y) / 2};
-    const double angle = std::atan2(r[1].y - r[0].y, r[1].x - r[0].x);
-    const double by = grownPx * (std::abs(std::cos(angle)) + std::abs(std::sin(angle)));
-    for (Vec2& corner : r) {
-        // Each corner moves in along both sides that meet there.
-        const double dx = corner.x - centre.x;
-        const double dy = corner.y - centre.y;
-        const double along = dx * std::cos(angle) + dy * std::sin(angle);
-        const double across = -dx * std::sin(angle) + dy * std::cos(angle);
-        const double a = along - std::copysign(std::min(by, std::abs(along)), along);
-        const double c = across - std::copysign(std::min(by, std::abs(across)), across);
-        corner = {centre.x + a * std::cos(angle) - c * std::sin(angle), centre.y + a * std::sin(angle) + c * std::cos(angle)};
-    }
-    return r;
-}
-
-// The note a region of blocks shows, if it shows one: a whole note, or the
-// part of a note that runs off the scan. grownPx: how far the region was
-// grown from what the scan shows, taken off its rectangle again;
-// leastCover: the share of its rectangle the region itself must cover.
-std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, const std::vector<int>& region, double grownPx,
-                                      double leastCover)
-{
-    const double blockArea = static_cast<double>(b.factor) * b.factor;
-    const double smallestLength = NominalNoteLengthMm * LeastDpi / MmPerInch;
-    const double smallestArea = smallestLength * smallestLength / NoteAspect * (1 - AspectTolerance) * LeastFill;
-    const double regionArea = static_cast<double>(region.size()) * blockArea;
-    if (regionArea < LeastCutShare * smallestArea)
-        return std::nullopt;
-    const RowSpans rows = rowSpansOf(region, b.width, b.height);
-    const std::vector<Vec2> hull = convexHull(blockOutline(rows, b.factor));
-    if (hull.size() < 3)
-        return std::nullopt;
-    std::array<Vec2, 4> rectangle = minimumAreaRectangle(hull);
-    if (regionArea < leastCover * area(rectangle))
-        return std::nullopt;
-    // Filled in along its rows, so that unprinted paper inside a note found
-    // by its print counts as the note's.
-    // Grown from print alone, a note's outline is its print's: the hull of
-    // the pieces, from the serial numbers at one end to the face value at
-    // the other, fills its rectangle where the rows between them need not.
-    const double filled = grownPx > 0 ? std::max(rows.filledBlocks() * blockArea, polygonArea(hull))
-                                      : rows.filledBlocks() * blockArea;
-    if (regionArea >= smallestArea && filled >= LeastFill * area(rectangle))
-        if (const std::optional<NoteFrame> frame = noteFrameOfRectangle(shrunk(rectangle, grownPx), AspectTolerance)) {
-            const double dpi = std::hypot(frame->alongMm.x, frame->alongMm.y) * MmPerInch;
-            if (dpi >= LeastDpi && dpi <= MostDpi)
-                return FoundNote{*frame, printedRegion(b, region), false};
+    const std::vector<std::uint8_t>& of(const std::vector<NoteFrame>& notes)
+    {
+        if (m_off.empty() || !std::equal(notes.begin(), notes.end(), m_notes.begin(), m_notes.end(), identical)) {
+            m_notes = notes;
+            m_off.assign(m_blocks.blocks.size(), 1);
+            for (const NoteFrame& note : notes) {
+                const double length = NominalNoteLengthMm + 2 * FoundNoteMarginMm;
+                const double breadth = NominalNoteBreadthMm + 2 * FoundNoteMarginMm;
+                const NoteFrame wider{
+                    note.at(-FoundNoteMarginMm, -FoundNoteMarginMm),
+                    {note.alongMm.x * length / NominalNoteLengthMm, note.alongMm.y * length / NominalNoteLengthMm},
+                    {note.acrossMm.x * breadth / NominalNoteBreadthMm, note.acrossMm.y * breadth / NominalNoteBreadthMm}};
+                clearCovered(m_off, m_blocks, wider);
+            }
         }
-    // Not a whole note: the rest of a note that the scan's edge cuts off,
-    // when it lies along the edge, is printed, and is no longer than a note.
-    if (!touchesBorder(b, region) || filled < LeastCutFill * area(rectangle) || !printedRegion(b, region))
-        return std::nullopt;
-    rectangle = longSideFirst(shrunk(rectangle, grownPx));
-    const double longest = NominalNoteLengthMm * MostDpi / MmPerInch;
-    if (std::hypot(rectangle[1].x - rectangle[0].x, rectangle[1].y - rectangle[0].y) > longest)
-        return std::nullopt;
-    return FoundNote{frameOfCorners(rectangle), true, true};
-}
+        return m_off;
+    }
 
-// The notes among the regions of a mask of blocks.
-std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::uint8_t>& mask, double grownPx,
-                                   double leastCover = 0)
+private:
+    const ScanBlocks& m_blocks;
+    std::vector<NoteFrame> m_notes;
+    std::vector<std::uint8_t> m_off;
+};
+
+// The mask without the blocks that are not off the notes.
+std::vector<std::uint8_t> withoutNotes(const std::vector<std::uint8_t>& mask, const std::vector<std::uint8_t>& off)
 {
-    std::vector<FoundNote> notes;
-    for (const std::vector<int>& region : connectedRegions(mask, b.width, b.height))
-        if (std::optional<FoundNote> note = noteOfRegion(b, region, grownPx, leastCover))
-            notes.push_back(*note);
-    return notes;
+    std::vector<std::uint8_t> kept(mask.size());
+    std::transform(mask.begin(), mask.end(), off.begin(), kept.begin(),
+                   [](std::uint8_t m, std::uint8_t o) { return o != 0 ? m : 0; });
+    return kept;
 }
 
 bool wholeNote(const FoundNote& note) { return !note.cut; }
@@ -219,7 +151,7 @@ double proportionError(const NoteFrame& f)
 
 bool roomForAnotherNote(const Image& source, const std::vector<NoteFrame>& notes)
 {
-    const double leastLength = NominalNoteLengthMm * LeastDpi / MmPerInch;
+    const double leastLength = NominalNoteLengthMm * LeastNoteDpi / MmPerInch;
     double largest = leastLength * leastLength / NoteAspect;
     double taken = 0;
     for (const NoteFrame& note : notes) {
@@ -272,6 +204,7 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     // one short of its faint end or the other swollen by the noise beside
     // it: the one nearer a note's proportions stands.
     std::vector<NoteFrame> wholes;
+    OffNotes offNotes(blocks);
     std::size_t lastLook = 0;
     for (const Look& look : {Look{&clearlyTextured, 0, texture.reach, LeastTexturedCover, false},
                              Look{&faintlyTextured, 0, texture.reach, LeastTexturedCover, true},
@@ -291,12 +224,20 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
         if (!roomForAnotherNote(source, wholes))
             break;
         const int radius = look.growPx > 0 ? std::max(1, look.growPx / blocks.factor) : 0;
-        std::vector<std::uint8_t> mask = withoutNotes(*look.mask, blocks, wholes);
-        if (radius > 0)
-            mask = dilated(mask, blocks.width, blocks.height, radius);
+        const std::vector<std::uint8_t>* mask = look.mask;
+        std::vector<std::uint8_t> cleared;
+        if (!wholes.empty()) {
+            cleared = withoutNotes(*mask, offNotes.of(wholes));
+            mask = &cleared;
+        }
+        std::vector<std::uint8_t> grown;
+        if (radius > 0) {
+            grown = dilated(*mask, blocks.width, blocks.height, radius);
+            mask = &grown;
+        }
         const std::size_t seenBefore = notes.size();
         for (const FoundNote& note :
-             notesOfMask(blocks, mask, (radius + look.reachBlocks) * blocks.factor, look.leastCover)) {
+             notesOfMask(blocks, *mask, (radius + look.reachBlocks) * blocks.factor, look.leastCover)) {
             if (look.rivalsLast) {
                 const auto rival = std::find_if(notes.begin() + static_cast<std::ptrdiff_t>(lastLook),
                                                 notes.begin() + static_cast<std::ptrdiff_t>(seenBefore),

@@ -1,6 +1,8 @@
 #include "engine/NoteFrame.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kvindo {
 
@@ -53,6 +55,13 @@ NoteFrame frameOfCorners(const std::array<Vec2, 4>& c)
     if (length(along) < length(across))
         std::swap(along, across);
     return {c[0], scaled(along, length(along) / NominalNoteLengthMm), scaled(across, length(across) / NominalNoteBreadthMm)};
+}
+
+bool identical(const NoteFrame& a, const NoteFrame& b) noexcept
+{
+    const auto same = [](double u, double v) { return std::bit_cast<std::uint64_t>(u) == std::bit_cast<std::uint64_t>(v); };
+    return same(a.origin.x, b.origin.x) && same(a.origin.y, b.origin.y) && same(a.alongMm.x, b.alongMm.x)
+        && same(a.alongMm.y, b.alongMm.y) && same(a.acrossMm.x, b.acrossMm.x) && same(a.acrossMm.y, b.acrossMm.y);
 }
 
 Vec2 NoteFrame::centre() const noexcept

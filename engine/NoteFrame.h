@@ -36,6 +36,10 @@ struct NoteFrame {
     [[nodiscard]] bool covers(Vec2 p) const noexcept;
 };
 
+// Whether two frames are the same to the bit, so that anything worked out
+// from one holds for the other.
+[[nodiscard]] bool identical(const NoteFrame& a, const NoteFrame& b) noexcept;
+
 // The frame of a located note: the origin at its top-left corner, the
 // directions of its top and left edges, the lengths of a millimetre from
 // its scales.

@@ -24,22 +24,25 @@ constexpr int ReducedSide = 600;
 constexpr int LightLevel = 70;
 
 // 1 for the blocks whose mean level is light.
-std::vector<std::uint8_t> lightBlocks(const ScanBlocks& b)
+std::vector<std::uint8_t> lightBlocks(const GrayBlocks& b)
 {
-    std::vector<std::uint8_t> light(b.blocks.size(), 0);
-    for (std::size_t k = 0; k < light.size(); ++k)
-        light[k] = b.blocks[k].grayMean >= LightLevel ? 1 : 0;
+    std::vector<std::uint8_t> light(b.means.size());
+    std::transform(b.means.begin(), b.means.end(), light.begin(), [](double mean) { return mean >= LightLevel ? 1 : 0; });
     return light;
 }
 
 // The outline points of the largest 8-connected light region.
-std::vector<Vec2> largestRegion(const ScanBlocks& b)
+std::vector<Vec2> largestRegion(const GrayBlocks& b)
 {
-    std::vector<int> best;
-    for (std::vector<int>& region : connectedRegions(lightBlocks(b), b.width, b.height))
-        if (region.size() > best.size())
-            best = std::move(region);
-    return blockOutline(rowSpansOf(best, b.width, b.height), b.factor);
+    const BlockRegions regions = connectedRegions(lightBlocks(b), b.width, b.height);
+    std::span<const BlockRun> best;
+    std::size_t bestBlocks = 0;
+    for (std::size_t k = 0; k < regions.size(); ++k)
+        if (regions.blocks(k) > bestBlocks) {
+            bestBlocks = regions.blocks(k);
+            best = regions.runs(k);
+        }
+    return blockOutline(rowSpansOf(best, b.height), b.factor);
 }
 
 } // namespace
@@ -67,7 +70,7 @@ std::optional<NoteFrame> locateLightRectangle(const Image& source)
 {
     if (source.width() < 8 || source.height() < 8)
         return std::nullopt;
-    const std::vector<Vec2> hull = convexHull(largestRegion(measureBlocks(source, ReducedSide)));
+    const std::vector<Vec2> hull = convexHull(largestRegion(measureGrayBlocks(source, ReducedSide)));
     if (hull.size() < 3)
         return std::nullopt;
     return noteFrameOfRectangle(minimumAreaRectangle(hull), 0.15);

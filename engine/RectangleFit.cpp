@@ -19,68 +19,6 @@ double distance(Vec2 a, Vec2 b) noexcept
 
 } // namespace
 
-std::vector<std::vector<int>> connectedRegions(const std::vector<std::uint8_t>& mask, int width, int height)
-{
-    std::vector<std::vector<int>> regions;
-    std::vector<std::uint8_t> seen(mask.size(), 0);
-    std::vector<int> stack;
-    for (int start = 0; start < static_cast<int>(mask.size()); ++start) {
-        if (mask[static_cast<std::size_t>(start)] == 0 || seen[static_cast<std::size_t>(start)] != 0)
-            continue;
-        std::vector<int> region;
-        seen[static_cast<std::size_t>(start)] = 1;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            region.push_back(p);
-            const int x = p % width;
-            const int y = p / width;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx;
-                    const int ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
-                        continue;
-                    const auto q = static_cast<std::size_t>(ny * width + nx);
-                    if (mask[q] != 0 && seen[q] == 0) {
-                        seen[q] = 1;
-                        stack.push_back(static_cast<int>(q));
-                    }
-                }
-        }
-        regions.push_back(std::move(region));
-    }
-    return regions;
-}
-
-RowSpans rowSpansOf(const std::vector<int>& blocks, int width, int height)
-{
-    RowSpans rows{std::vector<int>(static_cast<std::size_t>(height), -1),
-                  std::vector<int>(static_cast<std::size_t>(height), -1)};
-    for (const int p : blocks) {
-        const auto y = static_cast<std::size_t>(p / width);
-        const int x = p % width;
-        if (rows.right[y] < 0) {
-            rows.left[y] = x;
-            rows.right[y] = x;
-        } else {
-            rows.left[y] = std::min(rows.left[y], x);
-            rows.right[y] = std::max(rows.right[y], x);
-        }
-    }
-    return rows;
-}
-
-double RowSpans::filledBlocks() const
-{
-    double blocks = 0;
-    for (std::size_t y = 0; y < right.size(); ++y)
-        if (right[y] >= 0)
-            blocks += right[y] - left[y] + 1;
-    return blocks;
-}
-
 std::vector<Vec2> blockOutline(const RowSpans& rows, int factor)
 {
     std::vector<Vec2> points;

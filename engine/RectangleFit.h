@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockRegions.h"
 #include "engine/NoteFrame.h"
 #include "engine/NoteLocator.h"
 
@@ -12,26 +13,6 @@ namespace kvindo {
 
 // The note's proportions, long side over short.
 inline constexpr double NoteAspect = NominalNoteLengthMm / NominalNoteBreadthMm;
-
-// The 8-connected regions of the set blocks of a reduced image (block index
-// y * width + x; set where the mask is not 0), each as its blocks' indices.
-[[nodiscard]] std::vector<std::vector<int>> connectedRegions(const std::vector<std::uint8_t>& mask, int width,
-                                                             int height);
-
-// A region of blocks by its rows: the leftmost and the rightmost block of
-// every row (-1 for both in a row without any).
-struct RowSpans {
-    std::vector<int> left;
-    std::vector<int> right;
-
-    // The blocks of the region with every row filled in from its leftmost
-    // block to its rightmost.
-    [[nodiscard]] double filledBlocks() const;
-};
-
-// The row spans of a region of blocks (block index y * width + x) of a
-// reduced image `height` rows high.
-[[nodiscard]] RowSpans rowSpansOf(const std::vector<int>& blocks, int width, int height);
 
 // The points that outline a region of blocks, each `factor` pixels square:
 // the outer corners of the outermost blocks of every row, the only blocks

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kvindo {
 
@@ -53,6 +54,28 @@ bool roomBesideNote(const Image& source, const NoteFrame& frame)
         || holdsNote(width, height - bottom);
 }
 
+// The readings of the notes found on a scan, each kept with its frame, so
+// that a note asked for again (the refined reading tries the notes found
+// before the page reads each) is read once.
+class FoundNoteReadings {
+public:
+    FoundNoteReadings(const Image& source, const FieldOpinion* opinion) : m_source(source), m_opinion(opinion) {}
+
+    std::optional<RefinedReading> read(const NoteFrame& frame)
+    {
+        for (const auto& [seen, reading] : m_read)
+            if (identical(seen, frame))
+                return reading;
+        m_read.emplace_back(frame, readFoundNote(m_source, frame, m_opinion));
+        return m_read.back().second;
+    }
+
+private:
+    const Image& m_source;
+    const FieldOpinion* m_opinion;
+    std::vector<std::pair<NoteFrame, std::optional<RefinedReading>>> m_read;
+};
+
 } // namespace
 
 std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeometry& geometry,
@@ -71,7 +94,9 @@ std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeome
             wholes.push_back(note.frame);
             wholeNotes.push_back(&note);
         }
-    RefinedReading single = refineNote(source, geometry, faithful, opinion, &wholes);
+    FoundNoteReadings readings(source, opinion);
+    RefinedReading single = refineNote(source, geometry, faithful, opinion, &wholes,
+                                       [&](const NoteFrame& frame) { return readings.read(frame); });
 
     std::vector<RefinedReading> notes;
     if (wholes.size() <= 1) {
@@ -87,7 +112,7 @@ std::vector<RefinedReading> readPageRefined(const Image& source, const NoteGeome
                 singleTaken = true;
                 continue;
             }
-            std::optional<RefinedReading> reading = readFoundNote(source, note->frame, opinion);
+            std::optional<RefinedReading> reading = readings.read(note->frame);
             if (reading && (reading->front || note->printed))
                 notes.push_back(std::move(*reading));
             else if (note->printed)

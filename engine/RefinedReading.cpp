@@ -279,11 +279,14 @@ std::optional<RefinedReading> readWhereFaithfulPut(const Image& source, const No
 }
 
 RefinedReading refineNote(const Image& source, const NoteGeometry& geometry, const AnalisysResult* faithful,
-                          const FieldOpinion* opinion, const std::vector<NoteFrame>* wholeNotes)
+                          const FieldOpinion* opinion, const std::vector<NoteFrame>* wholeNotes,
+                          const FoundNoteReader& readFound)
 {
     if (std::optional<RefinedReading> reading = readWhereFaithfulPut(source, geometry, faithful, opinion))
         return std::move(*reading);
-    const auto readAt = [&](const NoteFrame& frame) { return readFoundNote(source, frame, opinion); };
+    const auto readAt = [&](const NoteFrame& frame) {
+        return readFound ? readFound(frame) : readFoundNote(source, frame, opinion);
+    };
     // The largest light region serves on the black glass; on a lid's backing
     // the notes are found by what sets them apart from it.
     if (const std::optional<NoteFrame> frame = locateLightRectangle(source))

@@ -79,14 +79,20 @@ struct FrontPlacement {
                                                                  const AnalisysResult* faithful,
                                                                  const FieldOpinion* opinion);
 
+// Reads a note found in a frame as readFoundNote reads it.
+using FoundNoteReader = std::function<std::optional<RefinedReading>(const NoteFrame&)>;
+
 // The refined reading where the faithful stages put the note when that is
 // plausible (faithful: their result with a mark, or null), else, or when no
 // front was read there, where the note is found anew: the largest light
 // region, then the whole notes found on the scan (wholeNotes, when given;
-// else findNotes), the first with a mark.
+// else findNotes), the first with a mark. Found notes are read with
+// readFound, when given (one that keeps what it read, say), else with
+// readFoundNote.
 [[nodiscard]] RefinedReading refineNote(const Image& source, const NoteGeometry& geometry,
                                         const AnalisysResult* faithful, const FieldOpinion* opinion,
-                                        const std::vector<NoteFrame>* wholeNotes = nullptr);
+                                        const std::vector<NoteFrame>* wholeNotes = nullptr,
+                                        const FoundNoteReader& readFound = {});
 
 // Builds what the refined reading works with and would otherwise build on
 // its first use (the matcher's references), so that a program can pay for

@@ -3,6 +3,7 @@
 #include "engine/Image.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace kvindo {
@@ -10,7 +11,7 @@ namespace kvindo {
 // One square block of a scan: the means of its channels and of its gray
 // levels, and how much its gray levels vary.
 struct ScanBlock {
-    std::array<int, 3> mean{}; // red, green, blue, rounded down
+    std::array<std::uint8_t, 3> mean{}; // red, green, blue, rounded down
     double grayMean = 0;
     double variance = 0;
 };
@@ -33,6 +34,16 @@ struct ScanBlocks {
 // of them. A sample of a block's pixels (every second one each way in
 // blocks of four pixels and more) is plenty for its means and variance.
 [[nodiscard]] ScanBlocks measureBlocks(const Image& source, int reducedSide);
+
+// The gray means alone of the blocks measureBlocks gives, as it gives
+// them, for a look at lightness only.
+struct GrayBlocks {
+    int width = 0;
+    int height = 0;
+    int factor = 1;
+    std::vector<double> means; // row by row
+};
+[[nodiscard]] GrayBlocks measureGrayBlocks(const Image& source, int reducedSide);
 
 // Calls visit(x, y) for every block along the border: the top and bottom
 // rows, then the left and right columns (corners twice).

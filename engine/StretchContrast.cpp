@@ -58,32 +58,9 @@ std::uint8_t wrap8(std::int64_t v) { return static_cast<std::uint8_t>(static_cas
 
 } // namespace
 
-void StretchContrast(Image& image, std::uint8_t mode, const Rect& rect, std::int32_t darkAmount,
-                     std::int32_t lightAmount)
+std::array<std::uint8_t, 256> contrastLevels(const std::array<std::int64_t, 256>& count, std::int64_t area,
+                                            std::uint8_t mode, std::int32_t darkAmount, std::int32_t lightAmount)
 {
-    if (rect.right < rect.left || rect.bottom < rect.top)
-        return;
-    const Clip clip = clipTo(image, rect);
-
-    // 1. Histogram. Pixels of the rectangle outside the image count as 255.
-    Histogram count{};
-    const std::int64_t area = (std::int64_t{rect.right} - rect.left + 1) * (std::int64_t{rect.bottom} - rect.top + 1);
-    std::int64_t inside = 0;
-    if (!clip.empty()) {
-        inside = std::int64_t{clip.x1 - clip.x0} * (clip.y1 - clip.y0);
-        if (image.format() == PixelFormat::Rgb32) {
-            for (int y = clip.y0; y < clip.y1; ++y) {
-                const Colour* row = image.rowRgb32(y);
-                for (int x = clip.x0; x < clip.x1; ++x)
-                    ++count[GrayLevel(row[x])];
-            }
-        } else {
-            for (int y = clip.y0; y < clip.y1; ++y)
-                for (int x = clip.x0; x < clip.x1; ++x)
-                    ++count[GrayLevel(image.pixelInside(x, y))];
-        }
-    }
-    count[255] += area - inside;
     std::uint8_t high = 0;
     std::uint8_t low = 255;
     for (int g = 0; g < 256; ++g)
@@ -128,7 +105,7 @@ void StretchContrast(Image& image, std::uint8_t mode, const Rect& rect, std::int
     }
 
     // 4. Mapping, through a table of the 256 levels.
-    std::array<Colour, 256> map{};
+    std::array<std::uint8_t, 256> levels{};
     for (int g = 0; g < 256; ++g) {
         std::int64_t t;
         if (high == low) {
@@ -138,8 +115,41 @@ void StretchContrast(Image& image, std::uint8_t mode, const Rect& rect, std::int
             t = 255 - static_cast<std::int64_t>(roundEven(v));
         }
         t = std::clamp<std::int64_t>(t, 0, 255);
-        map[static_cast<std::size_t>(g)] = grayColour(static_cast<std::uint32_t>(t));
+        levels[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>(t);
     }
+    return levels;
+}
+
+void StretchContrast(Image& image, std::uint8_t mode, const Rect& rect, std::int32_t darkAmount,
+                     std::int32_t lightAmount)
+{
+    if (rect.right < rect.left || rect.bottom < rect.top)
+        return;
+    const Clip clip = clipTo(image, rect);
+
+    // 1. Histogram. Pixels of the rectangle outside the image count as 255.
+    Histogram count{};
+    const std::int64_t area = (std::int64_t{rect.right} - rect.left + 1) * (std::int64_t{rect.bottom} - rect.top + 1);
+    std::int64_t inside = 0;
+    if (!clip.empty()) {
+        inside = std::int64_t{clip.x1 - clip.x0} * (clip.y1 - clip.y0);
+        if (image.format() == PixelFormat::Rgb32) {
+            for (int y = clip.y0; y < clip.y1; ++y) {
+                const Colour* row = image.rowRgb32(y);
+                for (int x = clip.x0; x < clip.x1; ++x)
+                    ++count[GrayLevel(row[x])];
+            }
+        } else {
+            for (int y = clip.y0; y < clip.y1; ++y)
+                for (int x = clip.x0; x < clip.x1; ++x)
+                    ++count[GrayLevel(image.pixelInside(x, y))];
+        }
+    }
+    count[255] += area - inside;
+    const std::array<std::uint8_t, 256> levels = contrastLevels(count, area, mode, darkAmount, lightAmount);
+    std::array<Colour, 256> map{};
+    for (std::size_t g = 0; g < map.size(); ++g)
+        map[g] = grayColour(levels[g]);
     if (!clip.empty())
         forEachPixel(image, clip, [&map](std::uint8_t g) { return map[g]; });
 }

@@ -3,6 +3,7 @@
 #include "engine/Geometry.h"
 #include "engine/Image.h"
 
+#include <array>
 #include <cstdint>
 
 namespace kvindo {
@@ -16,5 +17,12 @@ namespace kvindo {
 // lies inside the image is written as a gray colour.
 void StretchContrast(Image& image, std::uint8_t mode, const Rect& rect, std::int32_t darkAmount,
                      std::int32_t lightAmount);
+
+// The level StretchContrast writes for each gray level, given how many of
+// the rectangle's pixels have each level (those outside the image count as
+// 255) and its area.
+[[nodiscard]] std::array<std::uint8_t, 256> contrastLevels(const std::array<std::int64_t, 256>& count,
+                                                         std::int64_t area, std::uint8_t mode,
+                                                         std::int32_t darkAmount, std::int32_t lightAmount);
 
 } // namespace kvindo

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 namespace kvindo {
@@ -90,6 +92,47 @@ TEST(BlockMasks, OpeningClearsClustersSmallerThanItsSquareAndKeepsARegion)
     for (const auto& [x, y] : {std::pair{20, 10}, std::pair{31, 17}, std::pair{25, 14}, std::pair{0, 39}, std::pair{5, 30}})
         EXPECT_EQ(at(open, x, y), 1) << x << "," << y;
     EXPECT_EQ(at(open, 19, 10), 0);
+}
+
+TEST(BlockMasks, DilationSetsTheSquareRoundEverySetBlockClippedToTheGrid)
+{
+    // Set blocks in a corner, beside an edge and inside, so that the squares
+    // round them run off the grid, overlap and stand apart.
+    const std::vector<std::pair<int, int>> set = {{0, 0}, {59, 17}, {30, 20}, {33, 22}, {12, 39}};
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(Width * Height), 0);
+    for (const auto& [x, y] : set)
+        mask[static_cast<std::size_t>(y * Width + x)] = 7; // any value but 0 is set
+    for (const int radius : {1, 2, 5, 8, 16}) {
+        SCOPED_TRACE(radius);
+        const std::vector<std::uint8_t> grown = dilated(mask, Width, Height, radius);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const bool near = std::any_of(set.begin(), set.end(), [&](const std::pair<int, int>& p) {
+                    return std::abs(p.first - x) <= radius && std::abs(p.second - y) <= radius;
+                });
+                ASSERT_EQ(at(grown, x, y), near ? 1 : 0) << x << "," << y;
+            }
+    }
+}
+
+TEST(BlockMasks, SpecksWithFewerThanTwoNeighboursGo)
+{
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(Width * Height), 0);
+    const auto set = [&](int x, int y) { mask[static_cast<std::size_t>(y * Width + x)] = 1; };
+    set(0, 0); // a pair in the corner: one neighbour each
+    set(1, 0);
+    set(10, 39); // a row of three along the bottom edge: only the middle has two
+    set(11, 39);
+    set(12, 39);
+    set(30, 20); // a lone block
+    set(40, 10); // a chain of three touching at their corners: only the middle has two
+    set(41, 11);
+    set(40, 12);
+    const std::vector<std::uint8_t> kept = withoutSpecks(mask, Width, Height);
+    std::vector<std::uint8_t> expected(mask.size(), 0);
+    for (const auto& [x, y] : {std::pair{11, 39}, std::pair{41, 11}})
+        expected[static_cast<std::size_t>(y * Width + x)] = 1;
+    EXPECT_EQ(kept, expected);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace kvindo {
 namespace {
@@ -65,6 +67,42 @@ TEST(NumberField, SamplesTheChannelThatShowsTheInk)
             }
         EXPECT_GT(inkPixels, 0);
         EXPECT_GT(ink.separation, 0.8);
+    }
+}
+
+// A field reaching past the scan's edges, its samples on pixel centres:
+// each is the pixel there, or past an edge the nearest pixel on it, in rows
+// wholly inside, partly inside and wholly outside.
+TEST(NumberField, AFieldPastTheEdgesSeesTheEdgesContinued)
+{
+    constexpr int Width = 23;
+    constexpr int Height = 17;
+    const NoteFrame frame{{-5, -3}, {1, 0}, {0, 1}};
+    const NoteRegion region{0, 0, Width + 9, Height + 7};
+    std::vector<Colour> palette;
+    for (std::uint32_t k = 0; k < 64; ++k)
+        palette.push_back(makeColour(k * 4, 255 - k * 3, k * 7 % 256));
+    const struct {
+        const char* what;
+        Image scan;
+    } cases[] = {{"24 bits", Image(PixelFormat::Rgb24, Width, Height)},
+                 {"32 bits", Image(PixelFormat::Rgb32, Width, Height)},
+                 {"gray", Image::gray(Width, Height)},
+                 {"palette", Image(PixelFormat::Indexed8, Width, Height, palette)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image scan = c.scan;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                scan.setPixel(x, y, makeColour(static_cast<std::uint32_t>(x * 11), static_cast<std::uint32_t>(y * 13), 77));
+        const Image field = sampleField(scan, frame, region, 1.0);
+        ASSERT_EQ(field.width(), Width + 9);
+        ASSERT_EQ(field.height(), Height + 7);
+        for (int j = 0; j < field.height(); ++j)
+            for (int i = 0; i < field.width(); ++i)
+                ASSERT_EQ(field.pixel(i, j) & 0x00FFFFFFu,
+                          scan.pixel(std::clamp(i - 5, 0, Width - 1), std::clamp(j - 3, 0, Height - 1)))
+                    << i << ", " << j;
     }
 }
 

@@ -46,6 +46,31 @@ void forEachPixel(Image& image, const Clip& c, F&& f)
             image.setPixelInside(x, y, f(GrayLevel(image.pixelInside(x, y))));
 }
 
+// How many pixels of the clip have each gray level, levelAt(x, y) giving a
+// pixel's level. Four tallies take the pixels in turn and are added up at
+// the end, so that a run of pixels of one level, as a flat region is, does
+// not make every count wait for the one before.
+template <typename LevelAt>
+Histogram levelCounts(const Clip& c, const LevelAt& levelAt)
+{
+    std::array<Histogram, 4> tally{};
+    for (int y = c.y0; y < c.y1; ++y) {
+        int x = c.x0;
+        for (; x + 4 <= c.x1; x += 4) {
+            ++tally[0][levelAt(x, y)];
+            ++tally[1][levelAt(x + 1, y)];
+            ++tally[2][levelAt(x + 2, y)];
+            ++tally[3][levelAt(x + 3, y)];
+        }
+        for (; x < c.x1; ++x)
+            ++tally[0][levelAt(x, y)];
+    }
+    Histogram total{};
+    for (std::size_t g = 0; g < total.size(); ++g)
+        total[g] = tally[0][g] + tally[1][g] + tally[2][g] + tally[3][g];
+    return total;
+}
+
 std::int64_t sumCounts(const Histogram& count, std::int64_t from, std::int64_t to)
 {
     std::int64_t s = 0;
@@ -71,17 +96,11 @@ void StretchContrast(Image& image, std::uint8_t mode, const Rect& rect, std::int
     std::int64_t inside = 0;
     if (!clip.empty()) {
         inside = std::int64_t{clip.x1 - clip.x0} * (clip.y1 - clip.y0);
-        if (image.format() == PixelFormat::Rgb32) {
-            for (int y = clip.y0; y < clip.y1; ++y) {
-                const Colour* row = image.rowRgb32(y);
-                for (int x = clip.x0; x < clip.x1; ++x)
-                    ++count[GrayLevel(row[x])];
-            }
-        } else {
-            for (int y = clip.y0; y < clip.y1; ++y)
-                for (int x = clip.x0; x < clip.x1; ++x)
-                    ++count[GrayLevel(image.pixelInside(x, y))];
-        }
+        const Image& source = image;
+        if (source.format() == PixelFormat::Rgb32)
+            count = levelCounts(clip, [&source](int x, int y) { return GrayLevel(source.rowRgb32(y)[x]); });
+        else
+            count = levelCounts(clip, [&source](int x, int y) { return GrayLevel(source.pixelInside(x, y)); });
     }
     count[255] += area - inside;
     std::uint8_t high = 0;

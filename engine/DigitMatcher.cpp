@@ -1,5 +1,6 @@
 #include "engine/DigitMatcher.h"
 
+#include "engine/RectCopy.h"
 #include "engine/Rounding.h"
 
 #include <array>
@@ -56,13 +57,12 @@ std::vector<std::uint8_t> classifyCell(const Image& cell)
     return classes;
 }
 
-// Nearest-neighbour source offsets for a destination of dstSize: the mapping
-// of StretchCopy, floor(d * srcSize / dstSize).
+// Nearest-neighbour source offsets for a destination of map.size() pixels:
+// the mapping of StretchCopy.
 void fillMap(std::vector<std::int32_t>& map, std::int64_t srcSize)
 {
-    const auto dstSize = static_cast<std::int64_t>(map.size());
-    for (std::int64_t d = 0; d < dstSize; ++d)
-        map[static_cast<std::size_t>(d)] = static_cast<std::int32_t>(d * srcSize / dstSize);
+    if (!map.empty())
+        nearestOffsets(std::span(map), 0, static_cast<std::int64_t>(map.size()), srcSize);
 }
 
 std::int64_t countAgreeing(const std::uint8_t* glyphRow, const std::uint8_t* cellRow, std::size_t width) noexcept

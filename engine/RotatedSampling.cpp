@@ -63,46 +63,58 @@ std::vector<double> nearestDoubles(const std::vector<Real>& values)
 //  - the double sum d of the two nearest doubles (below 2^21) is within
 //    2^-33 of their exact sum, and the extended sum S within 2^-43 of the
 //    exact sum of the terms; so |S - d| < 2^-31.
-// When d lies within 1/2 - 2^-20 of an integer r, S lies strictly within 1/2
-// of r and rounds to r whichever way halves go. Only the rare d nearer to a
-// half than that are rounded from S itself. Adding and removing 1.5 * 2^52
-// rounds a double below 2^51 to an integer when doubles are evaluated in
-// double precision, which FLT_EVAL_METHOD 0 promises.
+// d - 2^-20 and d + 2^-20, each formed in double precision (within 2^-33),
+// then lie below and above S. Rounding keeps order, so when both round to
+// the same integer S rounds to it too, whichever way halves go. Only the
+// rare d within about 2^-20 of a half are rounded from S itself. Adding and
+// removing 1.5 * 2^52 rounds a double below 2^51 to an integer when doubles
+// are evaluated in double precision, which FLT_EVAL_METHOD 0 promises; done
+// so, a line of offsets is rounded a few at a time.
 constexpr bool DoubleShortcutAvailable
     = FLT_EVAL_METHOD == 0 && std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53;
 constexpr std::int64_t ShortcutFrameLimit = std::int64_t{1} << 20;
+// Origins up to this far out keep every point of such a frame in 32 bits.
+constexpr std::int64_t ShortcutOriginLimit = std::int64_t{1} << 30;
 constexpr double RoundingShift = 6755399441055744.0; // 1.5 * 2^52
-constexpr double SureDistance = 0.5 - 1.0 / 1048576;  // 1/2 - 2^-20
+constexpr double RoundingMargin = 1.0 / 1048576;      // 2^-20
 
-[[nodiscard]] inline double nearestInteger(double d) noexcept
+[[nodiscard]] inline std::int32_t nearestInteger(double d) noexcept
 {
-    return (d + RoundingShift) - RoundingShift;
+    return static_cast<std::int32_t>((d + RoundingShift) - RoundingShift);
+}
+
+// A coordinate in 32 bits. One beyond them lies outside every image, and so
+// does the nearest 32-bit value.
+[[nodiscard]] std::int32_t saturate32(std::int64_t v) noexcept
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // out[k] = base + Round(exact(k)) for k < count, where approx(k) forms the
 // same sum in double precision from the nearest doubles of its terms.
 template <typename Approx, typename Exact>
-void roundLine(std::int64_t base, std::size_t count, bool shortcut, Approx approx, Exact exact, std::int64_t* out)
+void roundLine(std::int64_t base, std::size_t count, bool shortcut, Approx approx, Exact exact, std::int32_t* out)
 {
     if (shortcut) {
-        bool unsure = false;
+        const auto base32 = static_cast<std::int32_t>(base);
+        std::int32_t unsure = 0;
         for (std::size_t k = 0; k < count; ++k) {
             const double d = approx(k);
-            const double r = nearestInteger(d);
-            unsure |= std::fabs(d - r) > SureDistance;
-            out[k] = base + static_cast<std::int64_t>(r);
+            const std::int32_t below = nearestInteger(d - RoundingMargin);
+            unsure |= below ^ nearestInteger(d + RoundingMargin);
+            out[k] = base32 + below;
         }
-        if (!unsure)
+        if (unsure == 0)
             return;
         for (std::size_t k = 0; k < count; ++k) {
             const double d = approx(k);
-            if (std::fabs(d - nearestInteger(d)) > SureDistance)
-                out[k] = base + roundOffset(exact(k));
+            if (nearestInteger(d - RoundingMargin) != nearestInteger(d + RoundingMargin))
+                out[k] = base32 + static_cast<std::int32_t>(roundOffset(exact(k)));
         }
         return;
     }
     for (std::size_t k = 0; k < count; ++k)
-        out[k] = base + roundOffset(exact(k));
+        out[k] = saturate32(base + roundOffset(exact(k)));
 }
 
 // The image points of the frame points (i, j) with i and j in given ranges,
@@ -118,6 +130,8 @@ public:
     {
         for (const std::int64_t k : {firstColumn, firstColumn + columns, firstRow, firstRow + rows})
             m_shortcut = m_shortcut && k > -ShortcutFrameLimit && k < ShortcutFrameLimit;
+        for (const std::int64_t o : {origin.x, origin.y})
+            m_shortcut = m_shortcut && o > -ShortcutOriginLimit && o < ShortcutOriginLimit;
         if (m_shortcut) {
             m_icD = nearestDoubles(m_ic);
             m_isD = nearestDoubles(m_is);
@@ -130,7 +144,7 @@ public:
     [[nodiscard]] std::size_t rows() const noexcept { return m_js.size(); }
 
     // The points of row j (counted from the first row), every column.
-    void row(std::size_t j, std::int64_t* xs, std::int64_t* ys) const
+    void row(std::size_t j, std::int32_t* xs, std::int32_t* ys) const
     {
         const Real js = m_js[j];
         const Real jc = m_jc[j];
@@ -145,7 +159,7 @@ public:
     }
 
     // The points of column i (counted from the first column), every row.
-    void column(std::size_t i, std::int64_t* xs, std::int64_t* ys) const
+    void column(std::size_t i, std::int32_t* xs, std::int32_t* ys) const
     {
         const Real ic = m_ic[i];
         const Real is = m_is[i];
@@ -171,7 +185,7 @@ private:
 // monotonic (each is the rounded sum of a fixed term and a product k *
 // factor, and products, sums and rounding all keep order), so the points
 // inside form one run.
-std::pair<std::size_t, std::size_t> insideRun(const std::int64_t* xs, const std::int64_t* ys, std::size_t count,
+std::pair<std::size_t, std::size_t> insideRun(const std::int32_t* xs, const std::int32_t* ys, std::size_t count,
                                               std::int64_t width, std::int64_t height)
 {
     const auto inside = [&](std::size_t k) { return xs[k] >= 0 && ys[k] >= 0 && xs[k] < width && ys[k] < height; };
@@ -215,8 +229,8 @@ void forEachTargetRow(Image& Target, Point Origin, const Frame& frame, std::int6
                       FillRow&& fill)
 {
     const FramePoints points(Origin, frame, 0, Target.width(), 0, Target.height());
-    std::vector<std::int64_t> xs(points.columns());
-    std::vector<std::int64_t> ys(points.columns());
+    std::vector<std::int32_t> xs(points.columns());
+    std::vector<std::int32_t> ys(points.columns());
     for (int j = 0; j < Target.height(); ++j) {
         points.row(static_cast<std::size_t>(j), xs.data(), ys.data());
         const auto [first, last] = insideRun(xs.data(), ys.data(), xs.size(), width, height);
@@ -234,12 +248,12 @@ void ResampleRotated(const GrayView& Source, Image& Target, Point Origin, Real S
     const int width = Target.width();
     Source.withReader([&](const auto& grayAt) {
         forEachTargetRow(Target, Origin, frame, Source.width(), Source.height(),
-                         [&](int j, int first, int last, const std::int64_t* xs, const std::int64_t* ys) {
+                         [&](int j, int first, int last, const std::int32_t* xs, const std::int32_t* ys) {
                              if (Target.format() == PixelFormat::Rgb32) {
                                  Colour* out = Target.rowRgb32(j);
                                  std::fill(out, out + first, Black);
                                  for (int i = first; i < last; ++i)
-                                     out[i] = grayColour(grayAt(static_cast<int>(xs[i]), static_cast<int>(ys[i])));
+                                     out[i] = grayColour(grayAt(xs[i], ys[i]));
                                  std::fill(out + last, out + width, Black);
                                  return;
                              }
@@ -247,7 +261,7 @@ void ResampleRotated(const GrayView& Source, Image& Target, Point Origin, Real S
                                  const bool inside = i >= first && i < last;
                                  Target.setPixelInside(
                                      i, j,
-                                     inside ? grayColour(grayAt(static_cast<int>(xs[i]), static_cast<int>(ys[i])))
+                                     inside ? grayColour(grayAt(xs[i], ys[i]))
                                             : Black);
                              }
                          });
@@ -268,21 +282,21 @@ void ResampleRotated(const Image& Source, Image& Target, Point Origin, Real Slop
         for (std::size_t k = 0; k < colours.size(); ++k)
             colours[k] = k < table.size() ? table[k] : Black;
         forEachTargetRow(Target, Origin, frame, Source.width(), Source.height(),
-                         [&](int j, int first, int last, const std::int64_t* xs, const std::int64_t* ys) {
+                         [&](int j, int first, int last, const std::int32_t* xs, const std::int32_t* ys) {
                              Colour* out = Target.rowRgb32(j);
                              std::fill(out, out + first, Black);
                              for (int i = first; i < last; ++i)
-                                 out[i] = colours[Source.row(static_cast<int>(ys[i]))[xs[i]]];
+                                 out[i] = colours[Source.row(ys[i])[xs[i]]];
                              std::fill(out + last, out + width, Black);
                          });
         return;
     }
     forEachTargetRow(Target, Origin, frame, Source.width(), Source.height(),
-                     [&](int j, int first, int last, const std::int64_t* xs, const std::int64_t* ys) {
+                     [&](int j, int first, int last, const std::int32_t* xs, const std::int32_t* ys) {
                          for (int i = 0; i < width; ++i) {
                              const bool inside = i >= first && i < last;
                              Target.setPixel(i, j,
-                                             inside ? Source.pixelInside(static_cast<int>(xs[i]), static_cast<int>(ys[i]))
+                                             inside ? Source.pixelInside(xs[i], ys[i])
                                                     : InvalidColour);
                          }
                      });
@@ -309,13 +323,13 @@ void TintRotatedRect(Image& image, std::int32_t Rows, std::int32_t Columns, std:
     // image a pixel met twice is tinted again from its stored colour, so the
     // order is kept for every format.
     const auto forEachPoint = [&](auto&& tint) {
-        std::vector<std::int64_t> xs(points.rows());
-        std::vector<std::int64_t> ys(points.rows());
+        std::vector<std::int32_t> xs(points.rows());
+        std::vector<std::int32_t> ys(points.rows());
         for (std::size_t i = 0; i < points.columns(); ++i) {
             points.column(i, xs.data(), ys.data());
             const auto [first, last] = insideRun(xs.data(), ys.data(), xs.size(), image.width(), image.height());
             for (std::size_t j = first; j < last; ++j)
-                tint(static_cast<int>(xs[j]), static_cast<int>(ys[j]));
+                tint(xs[j], ys[j]);
         }
     };
     switch (image.format()) {

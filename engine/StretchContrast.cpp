@@ -79,6 +79,52 @@ std::int64_t sumCounts(const Histogram& count, std::int64_t from, std::int64_t t
     return s;
 }
 
+// Floor division by a positive divisor.
+std::int64_t floorDivide(std::int64_t numerator, std::int64_t divisor) noexcept
+{
+    const std::int64_t q = numerator / divisor;
+    return (numerator % divisor != 0 && numerator < 0) ? q - 1 : q;
+}
+
+// The gray colour every level maps to: 255 - Round((high - g) * 255 / (high
+// - low)), halves to even, clamped to 0..255; every level goes to high when
+// high == low. The ratio is formed in whole numbers: of two integers below
+// 2^17 it is either exactly halfway between two integers, which extended
+// precision holds exactly, or at least 1/510 away from such a half, much
+// farther than the extended quotient can be off (2^-47); so it rounds the
+// same either way. Quotient and remainder are stepped from level to level.
+std::array<Colour, 256> stretchMap(std::uint8_t low, std::uint8_t high)
+{
+    std::array<Colour, 256> map{};
+    if (high == low) {
+        map.fill(grayColour(high));
+        return map;
+    }
+    std::int64_t divisor = int{high} - int{low};
+    std::int64_t numerator = std::int64_t{high} * 255; // at level 0
+    std::int64_t step = -255;                         // per level
+    if (divisor < 0) {
+        divisor = -divisor;
+        numerator = -numerator;
+        step = -step;
+    }
+    std::int64_t quotient = floorDivide(numerator, divisor);
+    std::int64_t remainder = numerator - quotient * divisor; // 0 <= remainder < divisor
+    const std::int64_t stepQuotient = floorDivide(step, divisor);
+    const std::int64_t stepRemainder = step - stepQuotient * divisor;
+    for (Colour& c : map) {
+        const bool up = 2 * remainder > divisor || (2 * remainder == divisor && (quotient & 1) != 0);
+        c = grayColour(static_cast<std::uint32_t>(std::clamp<std::int64_t>(255 - (quotient + up), 0, 255)));
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+    return map;
+}
+
 std::uint8_t wrap8(std::int64_t v) { return static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFFu); }
 
 } // namespace
@@ -147,18 +193,7 @@ void StretchContrast(Image& image, std::uint8_t mode, const Rect& rect, std::int
     }
 
     // 4. Mapping, through a table of the 256 levels.
-    std::array<Colour, 256> map{};
-    for (int g = 0; g < 256; ++g) {
-        std::int64_t t;
-        if (high == low) {
-            t = high;
-        } else {
-            const Real v = static_cast<Real>(int{high} - g) * 255 / static_cast<Real>(int{high} - int{low});
-            t = 255 - static_cast<std::int64_t>(roundEven(v));
-        }
-        t = std::clamp<std::int64_t>(t, 0, 255);
-        map[static_cast<std::size_t>(g)] = grayColour(static_cast<std::uint32_t>(t));
-    }
+    const std::array<Colour, 256> map = stretchMap(low, high);
     if (!clip.empty())
         forEachPixel(image, clip, [&map](std::uint8_t g) { return map[g]; });
 }

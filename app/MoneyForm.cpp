@@ -14,6 +14,7 @@
 #include "app/widgets/JetButton.h"
 #include "app/widgets/PictureView.h"
 #include "batch/ReportPages.h"
+#include "engine/RefinedReading.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kvindo::app {
 namespace {
@@ -258,6 +260,7 @@ void TMoneyForm::buildPanels()
 void TMoneyForm::FormCreate()
 {
     m_glyphs.emplace();
+    m_refinedReadingPrepared = QtConcurrent::run([] { PrepareRefinedReading(); });
     const QString page = QString::fromStdString(emptyPage(m_programPath.toStdString()));
     acHTMLViewer1->setPage(page);
     acHTMLViewer2->setPage(page);
@@ -272,6 +275,7 @@ void TMoneyForm::FormClose()
     // with go.
     stopBatch();
     stopAnalysis();
+    m_refinedReadingPrepared.waitForFinished();
     m_glyphs.reset();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QFutureWatcher>
 #include <QString>
 #include <QWidget>
@@ -183,6 +184,9 @@ private:
     QString m_programPath;
     Image m_picture;
     std::optional<ReferenceGlyphsLoaded> m_glyphs;
+    // The refined reading's references, built in the background at start so
+    // that the first analysis does not wait for them.
+    QFuture<void> m_refinedReadingPrepared;
     std::function<void(const QString&)> m_failureReporter;
     std::unique_ptr<ScannerKit> m_scanner;
     std::unique_ptr<SecondReader> m_secondReader;

@@ -1,15 +1,12 @@
 #include "batch/BatchRun.h"
 
 #include "batch/NoteFileName.h"
+#include "batch/OrderedWork.h"
 #include "batch/ShownReadings.h"
 #include "engine/AnalyzeNote.h"
 
-#include <algorithm>
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
-#include <mutex>
-#include <thread>
 
 namespace kvindo {
 namespace {
@@ -64,151 +61,6 @@ Analysed analyseFile(const std::filesystem::path& file, const ImageLoader& load,
         return failed(file.string() + ": analysis failed");
     }
     return analysed;
-}
-
-// The analyses of a list of files, made by worker threads and handed out in
-// list order. A worker starts a file only while it is fewer than window
-// files past the first one the run's thread is not done with, so at most
-// window files are between loading and being reported at any time.
-class OrderedAnalyses {
-public:
-    OrderedAnalyses(const std::filesystem::path& folder, const std::vector<std::string>& names,
-                    const ImageLoader& load, const ScanAnalyser& analyse, bool refine, std::size_t window,
-                    const std::atomic<bool>* stop)
-        : m_folder(folder), m_names(names), m_load(load), m_analyse(analyse), m_refine(refine), m_window(window),
-          m_stop(stop), m_results(names.size())
-    {
-    }
-
-    // A worker's loop: analyses files until none is left, the run stops or
-    // it is closed. Never throws; a failure outside any one file's analysis
-    // ends the run and is passed on by take.
-    void work() noexcept
-    {
-        try {
-            for (;;) {
-                const std::size_t index = nextFile();
-                if (index == m_names.size())
-                    return;
-                Analysed analysed = analyseFile(m_folder / m_names[index], m_load, m_analyse, m_refine);
-                {
-                    const std::lock_guard lock(m_mutex);
-                    m_results[index] = std::move(analysed);
-                }
-                m_resultReady.notify_all();
-            }
-        } catch (...) {
-            {
-                const std::lock_guard lock(m_mutex);
-                if (!m_failure)
-                    m_failure = std::current_exception();
-                m_closed = true;
-            }
-            m_resultReady.notify_all();
-            m_windowMoved.notify_all();
-        }
-    }
-
-    // The analysis of the file at index, called for every file in list
-    // order; the call also tells that the files before index are done with,
-    // which moves the window on. Empty when the run stopped before that file
-    // was started.
-    std::optional<Analysed> take(std::size_t index)
-    {
-        std::unique_lock lock(m_mutex);
-        m_done = index;
-        m_windowMoved.notify_all();
-        m_resultReady.wait(lock, [&] {
-            return m_results[index].has_value() || m_failure || (m_stopped && index >= m_next);
-        });
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-        if (!m_results[index])
-            return std::nullopt;
-        std::optional<Analysed> analysed = std::move(m_results[index]);
-        m_results[index].reset();
-        return analysed;
-    }
-
-    // No further file is started; workers finish the file they have.
-    void close() noexcept
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_closed = true;
-        }
-        m_windowMoved.notify_all();
-    }
-
-private:
-    // The next file for a worker, once the window allows it; the list's
-    // size when the worker is to end.
-    std::size_t nextFile()
-    {
-        std::unique_lock lock(m_mutex);
-        m_windowMoved.wait(lock, [&] { return m_closed || m_next >= m_names.size() || m_next < m_done + m_window; });
-        if (m_closed || m_next >= m_names.size())
-            return m_names.size();
-        if (m_stopped || (m_stop && m_stop->load())) {
-            m_stopped = true;
-            lock.unlock();
-            m_resultReady.notify_all();
-            return m_names.size();
-        }
-        return m_next++;
-    }
-
-    const std::filesystem::path& m_folder;
-    const std::vector<std::string>& m_names;
-    const ImageLoader& m_load;
-    const ScanAnalyser& m_analyse;
-    const bool m_refine;
-    const std::size_t m_window;
-    const std::atomic<bool>* m_stop;
-
-    std::mutex m_mutex;
-    std::condition_variable m_resultReady;
-    std::condition_variable m_windowMoved;
-    std::vector<std::optional<Analysed>> m_results;
-    std::size_t m_next = 0;  // the next file a worker takes
-    std::size_t m_done = 0;  // files the run's thread is done with
-    bool m_stopped = false;  // a worker saw the stop flag
-    bool m_closed = false;
-    std::exception_ptr m_failure;
-};
-
-// The worker threads of a run, closed and joined on every way out of it.
-class Workers {
-public:
-    explicit Workers(OrderedAnalyses& analyses) : m_analyses(analyses) {}
-    Workers(const Workers&) = delete;
-    Workers& operator=(const Workers&) = delete;
-
-    ~Workers()
-    {
-        m_analyses.close();
-        for (std::thread& thread : m_threads)
-            if (thread.joinable())
-                thread.join();
-    }
-
-    void start(std::size_t count)
-    {
-        m_threads.reserve(count);
-        for (std::size_t k = 0; k < count; ++k)
-            m_threads.emplace_back([this] { m_analyses.work(); });
-    }
-
-private:
-    OrderedAnalyses& m_analyses;
-    std::vector<std::thread> m_threads;
-};
-
-std::size_t workerCount(int jobs)
-{
-    if (jobs > 0)
-        return static_cast<std::size_t>(jobs);
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // Scores or renames one analysed file and counts it.
@@ -274,23 +126,17 @@ BatchSummary runAnalyses(const ScanAnalyser& analyse, bool refine, const std::fi
                          const BatchProgress& progress, const std::atomic<bool>* stop)
 {
     BatchSummary summary;
-    if (names.empty())
-        return summary;
-    const std::size_t jobs = workerCount(options.jobs);
     const int total = static_cast<int>(names.size());
-
-    OrderedAnalyses analyses(folder, names, load, analyse, refine, jobs + SpareWindow, stop);
-    Workers workers(analyses);
-    workers.start(std::min(jobs, names.size()));
     summary.files.reserve(names.size());
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        std::optional<Analysed> analysed = analyses.take(index);
-        if (!analysed)
-            break;
-        summary.files.push_back(finishFile(folder, names[index], std::move(*analysed), options, summary.counts));
-        if (progress)
-            progress(static_cast<int>(index) + 1, total, summary.files.back());
-    }
+    makeInOrder<Analysed>(
+        names.size(), workerCount(options.jobs), SpareWindow,
+        [&](std::size_t index) { return analyseFile(folder / names[index], load, analyse, refine); },
+        [&](std::size_t index, Analysed&& analysed) {
+            summary.files.push_back(finishFile(folder, names[index], std::move(analysed), options, summary.counts));
+            if (progress)
+                progress(static_cast<int>(index) + 1, total, summary.files.back());
+        },
+        stop);
     return summary;
 }
 

@@ -11,6 +11,7 @@
 #include "cli/SameFile.h"
 #include "cli/SecondOpinion.h"
 #include "engine/BuiltinEtalon.h"
+#include "engine/RefinedReading.h"
 #include "io/ImageFile.h"
 
 #include <exception>
@@ -89,6 +90,8 @@ int BatchCommand::run(const CommandLine& line)
 
     const ReferenceGlyphsLoaded glyphs;
     loadImagePluginsOnThisThread();
+    if (line.refine)
+        PrepareRefinedReading();
     const PlainBatchLines plain(names, line.rename, line.refine);
     std::optional<ProgressBar> bar;
     if (m_progressBar) {

@@ -9,12 +9,16 @@
 #ifdef KVINDO_WITH_SCANNER
 #include "cli/ScanCommand.h"
 #endif
+#include "batch/OrderedWork.h"
 #include "engine/BuiltinEtalon.h"
+#include "engine/RefinedReading.h"
 #include "io/ImageFile.h"
+#include "io/ImagePlugins.h"
 
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -25,6 +29,13 @@
 namespace kvindo::cli {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Images analysed ahead of the one being printed, beyond one per worker.
+constexpr std::size_t SpareReports = 2;
+
+} // namespace
 
 CliApp::CliApp(std::ostream& out, std::ostream& err)
     : m_out(out), m_err(err), m_progressBar(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1)
@@ -79,23 +90,35 @@ int CliApp::runCommand(std::span<const std::string> args)
 int CliApp::analyze(const CommandLine& line)
 {
     std::optional<MarkedOutput> marked;
+    // The marked images are named in the order of the images, before any is
+    // analysed, so that the names do not depend on which analysis ends first.
+    std::vector<fs::path> targets(line.images.size());
     if (line.marked) {
         marked.emplace(*line.marked, line.images);
         marked->prepare();
+        for (std::size_t k = 0; k < line.images.size(); ++k)
+            targets[k] = marked->pathFor(line.images[k]);
     }
     const ReferenceGlyphsLoaded glyphs;
+    loadImagePluginsOnThisThread();
+    if (line.refine)
+        PrepareRefinedReading();
     const std::unique_ptr<FieldOpinion> opinion = line.refine ? makeSecondOpinion() : nullptr;
     const AnalysisSettings settings{line.display, line.refine, opinion.get()};
     int status = 0;
-    for (const fs::path& image : line.images) {
-        const FileReport report = analyzeFile(settings, image, marked ? &*marked : nullptr);
-        if (!printFileReport(m_out, m_err, report, line.json))
-            status = 1;
-    }
+    // The images are analysed on worker threads and reported in their order.
+    makeInOrder<FileReport>(
+        line.images.size(), workerCount(line.jobs), SpareReports,
+        [&](std::size_t k) { return analyzeFile(settings, line.images[k], marked ? &*marked : nullptr, targets[k]); },
+        [&](std::size_t, FileReport&& report) {
+            if (!printFileReport(m_out, m_err, report, line.json))
+                status = 1;
+        });
     return status;
 }
 
-FileReport CliApp::analyzeFile(const AnalysisSettings& settings, const fs::path& image, MarkedOutput* marked)
+FileReport CliApp::analyzeFile(const AnalysisSettings& settings, const fs::path& image, const MarkedOutput* marked,
+                               const fs::path& target)
 {
     FileReport report;
     report.file = image;
@@ -105,7 +128,6 @@ FileReport CliApp::analyzeFile(const AnalysisSettings& settings, const fs::path&
         if (marked && report.error.empty()) {
             // An image of the run is never replaced: its readings are still
             // reported, and the file counts as failed so the status says so.
-            const fs::path target = marked->pathFor(image);
             if (marked->wouldReplaceAnImage(target)) {
                 report.error = "marked image not written: " + target.string() + " is one of the input images";
             } else {

@@ -32,8 +32,8 @@ public:
 private:
     [[nodiscard]] int runCommand(std::span<const std::string> args);
     [[nodiscard]] int analyze(const CommandLine& line);
-    [[nodiscard]] FileReport analyzeFile(const AnalysisSettings& settings, const std::filesystem::path& image,
-                                         MarkedOutput* marked);
+    [[nodiscard]] static FileReport analyzeFile(const AnalysisSettings& settings, const std::filesystem::path& image,
+                                                const MarkedOutput* marked, const std::filesystem::path& target);
 
     std::ostream& m_out;
     std::ostream& m_err;

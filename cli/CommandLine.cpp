@@ -57,9 +57,21 @@ int parseWholeNumber(std::string_view name, const std::string& value, int max)
     return number;
 }
 
+// Takes args[i] when it is --jobs.
+bool takeJobsOption(CommandLine& line, std::span<const std::string> args, std::size_t& i)
+{
+    if (const auto value = optionValue(args, i, "--jobs", wholeNumberNeeds(MaxJobs))) {
+        line.jobs = parseWholeNumber("--jobs", *value, MaxJobs);
+        return true;
+    }
+    return false;
+}
+
 // Takes args[i] when it is an option of analyze.
 bool takeAnalyzeOption(CommandLine& line, std::span<const std::string> args, std::size_t& i)
 {
+    if (takeJobsOption(line, args, i))
+        return true;
     if (args[i] == "--display") {
         line.display = true;
         return true;
@@ -83,10 +95,8 @@ bool takeBatchOption(CommandLine& line, std::span<const std::string> args, std::
         line.allImages = true;
         return true;
     }
-    if (const auto value = optionValue(args, i, "--jobs", wholeNumberNeeds(MaxJobs))) {
-        line.jobs = parseWholeNumber("--jobs", *value, MaxJobs);
+    if (takeJobsOption(line, args, i))
         return true;
-    }
     for (const auto& [name, target] : {std::pair{"--report", &line.report}, std::pair{"--totals", &line.totals}}) {
         if (const auto value = optionValue(args, i, name, "a file to write")) {
             setOnce(*target, name, std::filesystem::path(*value));

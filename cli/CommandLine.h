@@ -27,11 +27,13 @@ struct CommandLine {
     std::optional<std::filesystem::path> marked;   // --marked OUT
     std::vector<std::filesystem::path> images;
 
+    // analyze and batch
+    int jobs = 0;                                  // --jobs N; 0: one per core
+
     // batch
     std::filesystem::path folder;
     bool rename = false;                           // --rename
     bool allImages = false;                        // --all-images: PNG, JPEG and TIFF files too
-    int jobs = 0;                                  // --jobs N; 0: one per core
     std::optional<std::filesystem::path> report;   // --report FILE
     std::optional<std::filesystem::path> totals;   // --totals FILE
 
@@ -57,7 +59,7 @@ public:
 };
 
 // Parses the arguments after the program name:
-//   analyze [--json] [--faithful] [--display] [--marked OUT] [--] IMAGE...
+//   analyze [--json] [--faithful] [--display] [--marked OUT] [--jobs N] [--] IMAGE...
 //   batch [--json] [--faithful] [--rename] [--all-images] [--jobs N] [--report FILE] [--totals FILE] [--] FOLDER
 //   scan [--device NAME] [--resolution DPI] [--mode gray|color]
 //        [--option NAME=VALUE]... [--save FILE] [--json] [--faithful]

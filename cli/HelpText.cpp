@@ -4,7 +4,8 @@ namespace kvindo::cli {
 
 std::string helpText()
 {
-    return R"(Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] IMAGE...
+    return R"(Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] [--jobs N]
+                      IMAGE...
        kvindo batch [--rename] [--jobs N] [--json] [--faithful] [--all-images]
                     [--report FILE] [--totals FILE] FOLDER
        kvindo scan [--device NAME] [--resolution DPI] [--mode gray|color]
@@ -58,6 +59,8 @@ analyze reads the IMAGEs given:
                 when two images share a stem). A marked image that would
                 replace one of the IMAGEs is not written; that IMAGE counts
                 as failed
+  --jobs N      analyse N images at once (1 to 256; default one per core);
+                the output keeps the order of the IMAGEs
 
 batch reads every .bmp file of FOLDER (any letter case, not in subfolders)
 in name order and scores the readings against the values coded in the file

@@ -40,15 +40,28 @@ double DigitScores::margin() const noexcept
 
 DigitClassifier::DigitClassifier(const Image& sheet)
 {
-    for (int digit = 0; digit < 10; ++digit)
-        for (const double threshold : {70.0, 128.0, 190.0})
-            for (const double widthScale : {0.8, 1.0, 1.25})
-                for (const double shear : {-0.12, 0.0, 0.12})
-                    for (const int growth : {0, 2, 4}) {
-                        GlyphShape shape = glyphShape(drawGlyphVariant(sheet, digit, {threshold, widthScale, shear, growth}));
-                        if (!shape.empty)
-                            m_references.push_back({digit, shape});
-                    }
+    constexpr std::array<double, 3> Thresholds{70.0, 128.0, 190.0};
+    constexpr std::array<double, 3> WidthScales{0.8, 1.0, 1.25};
+    constexpr std::array<double, 3> Shears{-0.12, 0.0, 0.12};
+    constexpr std::array<int, 3> Growths{0, 2, 4};
+    for (int digit = 0; digit < 10; ++digit) {
+        // Each width and slant is drawn once for all thresholds and growths;
+        // the references keep the order threshold, width, slant, growth.
+        const GlyphVariantDrawer drawer(sheet, digit);
+        std::vector<GlyphVariantDrawer::Levels> levels;
+        for (const double widthScale : WidthScales)
+            for (const double shear : Shears)
+                levels.push_back(drawer.levels(widthScale, shear));
+        for (const double threshold : Thresholds)
+            for (const GlyphVariantDrawer::Levels& drawn : levels) {
+                const InkMask ink = drawn.inkBelow(threshold);
+                for (const int growth : Growths) {
+                    GlyphShape shape = glyphShape(GlyphVariantDrawer::grown(ink, growth));
+                    if (!shape.empty)
+                        m_references.push_back({digit, shape});
+                }
+            }
+    }
 }
 
 const DigitClassifier& DigitClassifier::builtin()

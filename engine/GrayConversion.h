@@ -20,12 +20,9 @@ namespace kvindo {
 [[nodiscard]] std::uint8_t nearestHalftoneIndex(Colour c) noexcept;
 
 // The gray level that a direct colour ends at after the halftone step and the
-// gray step: GrayLevel of its nearest halftone entry. Served from a table of
-// all 2^24 colours built once, on first use, thread-safely.
+// gray step: GrayLevel of its nearest halftone entry. Served from the table
+// of HalftoneGrays.
 [[nodiscard]] std::uint8_t halftoneGray(Colour c) noexcept;
-
-// The table behind halftoneGray, indexed by R << 16 | G << 8 | B.
-[[nodiscard]] const std::uint8_t* halftoneGrayTable();
 
 // Turns the image in place into an 8-bit gray image with GrayRamp as its
 // colour table. An 8-bit indexed image keeps its indices through the halftone

@@ -23,7 +23,7 @@ GrayView::GrayView(const Image& source) : m_source(source)
     case PixelFormat::Rgb24:
     case PixelFormat::Rgb32:
         // Both store red, green and blue as the first three bytes.
-        m_table = halftoneGrayTable();
+        m_grays = &HalftoneGrays::shared();
         m_kind = Kind::Rgb;
         break;
     case PixelFormat::Rgb555:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HalftoneGrays.h"
 #include "engine/Image.h"
 
 #include <array>
@@ -36,7 +37,7 @@ public:
         case Kind::Indexed:
             return m_indexGray[*p];
         case Kind::Rgb:
-            return m_table[(std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]];
+            return rgbGray(p);
         case Kind::Packed:
             return m_packedGray[static_cast<std::size_t>(p[0] | (p[1] << 8))];
         }
@@ -82,13 +83,13 @@ private:
 
     [[nodiscard]] std::uint8_t rgbGray(const std::uint8_t* p) const noexcept
     {
-        return m_table[(std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]];
+        return m_grays->gray(p[0], p[1], p[2]);
     }
 
     const Image& m_source;
     Kind m_kind = Kind::Indexed;
     std::array<std::uint8_t, 256> m_indexGray{};
-    const std::uint8_t* m_table = nullptr;
+    const HalftoneGrays* m_grays = nullptr;
     std::vector<std::uint8_t> m_packedGray;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BufferPool.h"
 #include "engine/Colour.h"
 
 #include <array>
@@ -12,10 +13,11 @@
 
 namespace kvindo {
 
-// An allocator whose plain construction leaves a value uninitialised, so
-// that sizing a pixel buffer does not clear memory that is overwritten next.
+// A pooled allocator whose plain construction leaves a value uninitialised,
+// so that sizing a pixel buffer does not clear memory that is overwritten
+// next.
 template <typename T>
-struct DefaultInitAllocator : std::allocator<T> {
+struct DefaultInitAllocator : PooledAllocator<T> {
     template <typename U>
     struct rebind {
         using other = DefaultInitAllocator<U>;

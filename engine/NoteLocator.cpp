@@ -79,14 +79,39 @@ void checkStep(std::int32_t step)
         throw std::invalid_argument("A walk step must be +1 or -1");
 }
 
+// Walks test pairs of neighbouring pixels along a line: position p stands
+// for pixels p and p + 1, and a walk goes on from position to position in
+// the direction of its step until both pixels of one are light. Tells how
+// far a walk at position p moves on: 0 when the pair is light (the walk
+// ends there), else step, or 2 * step when the pixel that p shares with the
+// next position is dark, which rules out that position as well.
+// pixelLight(q) tells whether pixel q of the line is light.
+template <typename PixelLight>
+std::int64_t walkAdvance(std::int64_t p, std::int32_t step, const PixelLight& pixelLight)
+{
+    const std::int64_t shared = step > 0 ? p + 1 : p;
+    if (!pixelLight(shared))
+        return std::int64_t{2} * step;
+    return pixelLight(step > 0 ? p : p + 1) ? 0 : step;
+}
+
+// The position at which a walk from start ends.
+template <typename PixelLight>
+std::int64_t walkToLightPair(std::int64_t start, std::int32_t step, const PixelLight& pixelLight)
+{
+    std::int64_t p = start;
+    while (const std::int64_t advance = walkAdvance(p, step, pixelLight))
+        p += advance;
+    return p;
+}
+
 template <typename Probe>
 std::int32_t columnEdge(const Probe& probe, std::int64_t x, std::int64_t startY, std::int32_t step)
 {
     // Ends at the border at the latest: below the image (step +1) or two
     // rows above it (step -1) both pixels are light.
-    std::int64_t y = startY;
-    while (!(probe.light(x, y) && probe.light(x, y + 1)))
-        y += step;
+    const std::int64_t y
+        = walkToLightPair(startY, step, [&probe, x](std::int64_t row) { return probe.light(x, row); });
     return low32(y - step);
 }
 
@@ -98,9 +123,8 @@ Point lineEdge(const Probe& probe, std::int64_t startX, std::int32_t step, Real 
     const auto yAt = [&](std::int64_t x) { return roundWrap32(static_cast<Real>(x) * slope + intercept); };
     // The second pixel is always the one to the right. Past either side of
     // the image both pixels are light, so the walk ends there at the latest.
-    std::int64_t x = startX;
-    while (!(probe.light(x, yAt(x)) && probe.light(x + 1, yAt(x + 1))))
-        x += step;
+    const std::int64_t x
+        = walkToLightPair(startX, step, [&probe, &yAt](std::int64_t column) { return probe.light(column, yAt(column)); });
     return Point{low32(x - step), yAt(x - step)};
 }
 
@@ -205,10 +229,13 @@ std::array<EdgeSample, ColumnScanCount> scanColumns(const Probe& probe, const Pi
             std::size_t kept = 0;
             for (std::size_t a = 0; a < count; ++a) {
                 const std::size_t k = active[a];
-                if (probe.light(xs[k], y[k]) && probe.light(xs[k], y[k] + 1))
+                const std::int64_t x = xs[k];
+                const std::int64_t advance
+                    = walkAdvance(y[k], dir, [&probe, x](std::int64_t row) { return probe.light(x, row); });
+                if (advance == 0)
                     edge[k] = low32(y[k] - dir);
                 else {
-                    y[k] += dir;
+                    y[k] += advance;
                     active[kept++] = k;
                 }
             }

@@ -67,7 +67,8 @@ Image cutRegion(const Image& WorkImage, const NoteGeometry& g, const NoteRegion&
 Image cutRegion(const GrayView& WorkImage, const NoteGeometry& g, const NoteRegion& r)
 {
     const double bound = scaleBound(WorkImage);
-    Image image = Image::scratch(regionSide(g.ScaleX, bound, r.w), regionSide(g.ScaleY, bound, r.h));
+    // Resampling writes every pixel.
+    Image image = Image::forOverwrite(PixelFormat::Rgb32, regionSide(g.ScaleX, bound, r.w), regionSide(g.ScaleY, bound, r.h));
     ResampleRotated(WorkImage, image, NotePoint(g, r.x, r.y), g.TopSlope);
     return image;
 }

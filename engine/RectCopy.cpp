@@ -6,21 +6,6 @@
 
 namespace kvindo {
 
-namespace {
-
-// Source offset for the destination offsets first .. last-1:
-// floor(d * srcSize / dstSize), in 128 bits so no size can overflow it.
-std::vector<std::int64_t> nearestMap(std::int64_t first, std::int64_t last, std::int64_t dstSize, std::int64_t srcSize)
-{
-    std::vector<std::int64_t> map(static_cast<std::size_t>(last - first));
-    for (std::int64_t d = first; d < last; ++d)
-        map[static_cast<std::size_t>(d - first)] = static_cast<std::int64_t>(
-            static_cast<__int128>(d) * srcSize / dstSize);
-    return map;
-}
-
-} // namespace
-
 void StretchCopy(Image& dst, const Rect& dstRect, const Image& src, const Rect& srcRect)
 {
     const std::int64_t dw = std::int64_t{dstRect.right} - dstRect.left;
@@ -36,8 +21,10 @@ void StretchCopy(Image& dst, const Rect& dstRect, const Image& src, const Rect& 
     const std::int64_t y1 = std::min<std::int64_t>(dstRect.bottom, dst.height());
     if (x0 >= x1 || y0 >= y1)
         return;
-    const auto columns = nearestMap(x0 - dstRect.left, x1 - dstRect.left, dw, sw);
-    const auto rows = nearestMap(y0 - dstRect.top, y1 - dstRect.top, dh, sh);
+    std::vector<std::int64_t> columns(static_cast<std::size_t>(x1 - x0));
+    std::vector<std::int64_t> rows(static_cast<std::size_t>(y1 - y0));
+    nearestOffsets(std::span(columns), x0 - dstRect.left, dw, sw);
+    nearestOffsets(std::span(rows), y0 - dstRect.top, dh, sh);
     const bool fast = dst.format() == PixelFormat::Rgb32 && src.format() == PixelFormat::Rgb32;
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::int64_t sy = srcRect.top + rows[static_cast<std::size_t>(y - y0)];

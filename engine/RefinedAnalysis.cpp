@@ -1,6 +1,7 @@
 #include "engine/RefinedReading.h"
 
 #include "engine/AnalyzeNote.h"
+#include "engine/DigitClassifier.h"
 #include "engine/EngineError.h"
 #include "engine/NoteZones.h"
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace kvindo {
+
+void PrepareRefinedReading() { (void)DigitClassifier::builtin(); }
 
 void analyzeWithRefinement(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
                            const std::function<void(const NoteGeometry&, const AnalisysResult*)>& refine,

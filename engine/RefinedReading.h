@@ -94,6 +94,12 @@ using FoundNoteReader = std::function<std::optional<RefinedReading>(const NoteFr
                                         const std::vector<NoteFrame>* wholeNotes = nullptr,
                                         const FoundNoteReader& readFound = {});
 
+// Builds what the refined reading works with and would otherwise build on
+// its first use (the matcher's references), so that a program can pay for
+// it at start-up rather than in its first analysis. Thread-safe; later calls
+// cost nothing.
+void PrepareRefinedReading();
+
 // Runs AnalyzeNote exactly as it runs alone and calls refine with the
 // localisation and the faithful result (null without a mark) while Source
 // still holds the scan. Where the faithful stages give up with EngineError

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace kvindo {
@@ -36,6 +38,12 @@ std::vector<Real> products(std::int64_t first, std::int64_t count, double factor
     return out;
 }
 
+// The doubles nearest to the given reals.
+std::vector<double> nearestDoubles(const std::vector<Real>& values)
+{
+    return std::vector<double>(values.begin(), values.end());
+}
+
 [[nodiscard]] std::int64_t roundOffset(Real v) noexcept
 {
     // |v| is at most |i| + |j| < 2^33, well inside 64 bits. llrint rounds
@@ -47,9 +55,147 @@ std::vector<Real> products(std::int64_t first, std::int64_t count, double factor
     return static_cast<std::int64_t>(std::llrint(v));
 }
 
-[[nodiscard]] bool inside(const Image& image, std::int64_t x, std::int64_t y) noexcept
+// Rounding an extended sum costs a library call per value. Most offsets are
+// settled in double precision instead, where a frame of up to 2^20 pixels a
+// side allows it:
+//  - every term (a product k * factor with |k| < 2^20, |factor| <= 1) is
+//    below 2^20 in size, so its nearest double is within 2^-34 of it;
+//  - the double sum d of the two nearest doubles (below 2^21) is within
+//    2^-33 of their exact sum, and the extended sum S within 2^-43 of the
+//    exact sum of the terms; so |S - d| < 2^-31.
+// d - 2^-20 and d + 2^-20, each formed in double precision (within 2^-33),
+// then lie below and above S. Rounding keeps order, so when both round to
+// the same integer S rounds to it too, whichever way halves go. Only the
+// rare d within about 2^-20 of a half are rounded from S itself. Adding and
+// removing 1.5 * 2^52 rounds a double below 2^51 to an integer when doubles
+// are evaluated in double precision, which FLT_EVAL_METHOD 0 promises; done
+// so, a line of offsets is rounded a few at a time.
+constexpr bool DoubleShortcutAvailable
+    = FLT_EVAL_METHOD == 0 && std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53;
+constexpr std::int64_t ShortcutFrameLimit = std::int64_t{1} << 20;
+// Origins up to this far out keep every point of such a frame in 32 bits.
+constexpr std::int64_t ShortcutOriginLimit = std::int64_t{1} << 30;
+constexpr double RoundingShift = 6755399441055744.0; // 1.5 * 2^52
+constexpr double RoundingMargin = 1.0 / 1048576;      // 2^-20
+
+[[nodiscard]] inline std::int32_t nearestInteger(double d) noexcept
 {
-    return x >= 0 && y >= 0 && x < image.width() && y < image.height();
+    return static_cast<std::int32_t>((d + RoundingShift) - RoundingShift);
+}
+
+// A coordinate in 32 bits. One beyond them lies outside every image, and so
+// does the nearest 32-bit value.
+[[nodiscard]] std::int32_t saturate32(std::int64_t v) noexcept
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// out[k] = base + Round(exact(k)) for k < count, where approx(k) forms the
+// same sum in double precision from the nearest doubles of its terms.
+template <typename Approx, typename Exact>
+void roundLine(std::int64_t base, std::size_t count, bool shortcut, Approx approx, Exact exact, std::int32_t* out)
+{
+    if (shortcut) {
+        const auto base32 = static_cast<std::int32_t>(base);
+        std::int32_t unsure = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const double d = approx(k);
+            const std::int32_t below = nearestInteger(d - RoundingMargin);
+            unsure |= below ^ nearestInteger(d + RoundingMargin);
+            out[k] = base32 + below;
+        }
+        if (unsure == 0)
+            return;
+        for (std::size_t k = 0; k < count; ++k) {
+            const double d = approx(k);
+            if (nearestInteger(d - RoundingMargin) != nearestInteger(d + RoundingMargin))
+                out[k] = base32 + static_cast<std::int32_t>(roundOffset(exact(k)));
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        out[k] = saturate32(base + roundOffset(exact(k)));
+}
+
+// The image points of the frame points (i, j) with i and j in given ranges,
+// a row (fixed j) or a column (fixed i) at a time:
+//   x = Origin.x + Round(i * c - j * s),  y = Origin.y + Round(i * s + j * c).
+class FramePoints {
+public:
+    FramePoints(Point origin, const Frame& frame, std::int64_t firstColumn, std::int64_t columns,
+                std::int64_t firstRow, std::int64_t rows)
+        : m_origin(origin), m_ic(products(firstColumn, columns, frame.c)),
+          m_is(products(firstColumn, columns, frame.s)), m_js(products(firstRow, rows, frame.s)),
+          m_jc(products(firstRow, rows, frame.c)), m_shortcut(DoubleShortcutAvailable)
+    {
+        for (const std::int64_t k : {firstColumn, firstColumn + columns, firstRow, firstRow + rows})
+            m_shortcut = m_shortcut && k > -ShortcutFrameLimit && k < ShortcutFrameLimit;
+        for (const std::int64_t o : {origin.x, origin.y})
+            m_shortcut = m_shortcut && o > -ShortcutOriginLimit && o < ShortcutOriginLimit;
+        if (m_shortcut) {
+            m_icD = nearestDoubles(m_ic);
+            m_isD = nearestDoubles(m_is);
+            m_jsD = nearestDoubles(m_js);
+            m_jcD = nearestDoubles(m_jc);
+        }
+    }
+
+    [[nodiscard]] std::size_t columns() const noexcept { return m_ic.size(); }
+    [[nodiscard]] std::size_t rows() const noexcept { return m_js.size(); }
+
+    // The points of row j (counted from the first row), every column.
+    void row(std::size_t j, std::int32_t* xs, std::int32_t* ys) const
+    {
+        const Real js = m_js[j];
+        const Real jc = m_jc[j];
+        const double jsD = m_shortcut ? m_jsD[j] : 0;
+        const double jcD = m_shortcut ? m_jcD[j] : 0;
+        const double* icD = m_icD.data();
+        const double* isD = m_isD.data();
+        roundLine(m_origin.x, columns(), m_shortcut, [icD, jsD](std::size_t i) { return icD[i] - jsD; },
+                  [&](std::size_t i) { return m_ic[i] - js; }, xs);
+        roundLine(m_origin.y, columns(), m_shortcut, [isD, jcD](std::size_t i) { return isD[i] + jcD; },
+                  [&](std::size_t i) { return m_is[i] + jc; }, ys);
+    }
+
+    // The points of column i (counted from the first column), every row.
+    void column(std::size_t i, std::int32_t* xs, std::int32_t* ys) const
+    {
+        const Real ic = m_ic[i];
+        const Real is = m_is[i];
+        const double icD = m_shortcut ? m_icD[i] : 0;
+        const double isD = m_shortcut ? m_isD[i] : 0;
+        const double* jsD = m_jsD.data();
+        const double* jcD = m_jcD.data();
+        roundLine(m_origin.x, rows(), m_shortcut, [icD, jsD](std::size_t j) { return icD - jsD[j]; },
+                  [&](std::size_t j) { return ic - m_js[j]; }, xs);
+        roundLine(m_origin.y, rows(), m_shortcut, [isD, jcD](std::size_t j) { return isD + jcD[j]; },
+                  [&](std::size_t j) { return is + m_jc[j]; }, ys);
+    }
+
+private:
+    Point m_origin;
+    std::vector<Real> m_ic, m_is, m_js, m_jc;
+    bool m_shortcut;
+    std::vector<double> m_icD, m_isD, m_jsD, m_jcD;
+};
+
+// The run [first, last) of a line of image points that lies inside a width
+// x height image. Along a row or a column of the frame both coordinates are
+// monotonic (each is the rounded sum of a fixed term and a product k *
+// factor, and products, sums and rounding all keep order), so the points
+// inside form one run.
+std::pair<std::size_t, std::size_t> insideRun(const std::int32_t* xs, const std::int32_t* ys, std::size_t count,
+                                              std::int64_t width, std::int64_t height)
+{
+    const auto inside = [&](std::size_t k) { return xs[k] >= 0 && ys[k] >= 0 && xs[k] < width && ys[k] < height; };
+    std::size_t first = 0;
+    while (first < count && !inside(first))
+        ++first;
+    std::size_t last = count;
+    while (last > first && !inside(last - 1))
+        --last;
+    return {first, last};
 }
 
 // The range of offsets k along direction (dx, dy) from the origin whose
@@ -75,71 +221,59 @@ std::pair<std::int64_t, std::int64_t> reachableOffsets(Point origin, double dx, 
     return {static_cast<std::int64_t>(first), static_cast<std::int64_t>(std::max(last, first - 1))};
 }
 
-} // namespace
-
-namespace {
-
-// The image point of every frame point (i, j) of a target of the given size.
-class FramePoints {
-public:
-    FramePoints(Point origin, Real slope, int width, int height)
-        : m_origin(origin)
-    {
-        const Frame frame = frameOf(slope);
-        m_ic = products(0, width, frame.c);
-        m_is = products(0, width, frame.s);
-        m_js = products(0, height, frame.s);
-        m_jc = products(0, height, frame.c);
+// Fills every row of Target from the image points of its frame points:
+// fill(row, first, last, xs, ys) gets the run [first, last) of the row's
+// points that lies inside a width x height source.
+template <typename FillRow>
+void forEachTargetRow(Image& Target, Point Origin, const Frame& frame, std::int64_t width, std::int64_t height,
+                      FillRow&& fill)
+{
+    const FramePoints points(Origin, frame, 0, Target.width(), 0, Target.height());
+    std::vector<std::int32_t> xs(points.columns());
+    std::vector<std::int32_t> ys(points.columns());
+    for (int j = 0; j < Target.height(); ++j) {
+        points.row(static_cast<std::size_t>(j), xs.data(), ys.data());
+        const auto [first, last] = insideRun(xs.data(), ys.data(), xs.size(), width, height);
+        fill(j, static_cast<int>(first), static_cast<int>(last), xs.data(), ys.data());
     }
-
-    [[nodiscard]] std::pair<std::int64_t, std::int64_t> at(int i, int j) const
-    {
-        const auto iu = static_cast<std::size_t>(i);
-        const auto ju = static_cast<std::size_t>(j);
-        return {m_origin.x + roundOffset(m_ic[iu] - m_js[ju]), m_origin.y + roundOffset(m_is[iu] + m_jc[ju])};
-    }
-
-private:
-    Point m_origin;
-    std::vector<Real> m_ic, m_is, m_js, m_jc;
-};
+}
 
 } // namespace
 
 void ResampleRotated(const GrayView& Source, Image& Target, Point Origin, Real Slope)
 {
-    (void)frameOf(Slope); // rejects a slope that is not a number, as for images
+    const Frame frame = frameOf(Slope);
     if (Target.empty())
         return;
-    const FramePoints points(Origin, Slope, Target.width(), Target.height());
-    const bool scratch = Target.format() == PixelFormat::Rgb32;
+    const int width = Target.width();
     Source.withReader([&](const auto& grayAt) {
-        for (int j = 0; j < Target.height(); ++j) {
-            Colour* out = scratch ? Target.rowRgb32(j) : nullptr;
-            for (int i = 0; i < Target.width(); ++i) {
-                const auto [x, y] = points.at(i, j);
-                const Colour c = Source.contains(x, y)
-                    ? grayColour(grayAt(static_cast<int>(x), static_cast<int>(y)))
-                    : Black;
-                if (out)
-                    out[i] = c;
-                else
-                    Target.setPixelInside(i, j, c);
-            }
-        }
+        forEachTargetRow(Target, Origin, frame, Source.width(), Source.height(),
+                         [&](int j, int first, int last, const std::int32_t* xs, const std::int32_t* ys) {
+                             if (Target.format() == PixelFormat::Rgb32) {
+                                 Colour* out = Target.rowRgb32(j);
+                                 std::fill(out, out + first, Black);
+                                 for (int i = first; i < last; ++i)
+                                     out[i] = grayColour(grayAt(xs[i], ys[i]));
+                                 std::fill(out + last, out + width, Black);
+                                 return;
+                             }
+                             for (int i = 0; i < width; ++i) {
+                                 const bool inside = i >= first && i < last;
+                                 Target.setPixelInside(
+                                     i, j,
+                                     inside ? grayColour(grayAt(xs[i], ys[i]))
+                                            : Black);
+                             }
+                         });
     });
 }
 
 void ResampleRotated(const Image& Source, Image& Target, Point Origin, Real Slope)
 {
-    (void)frameOf(Slope);
+    const Frame frame = frameOf(Slope);
     if (Target.empty())
         return;
     const int width = Target.width();
-    const int height = Target.height();
-    const FramePoints points(Origin, Slope, width, height);
-    const auto pointAt = [&points](int i, int j) { return points.at(i, j); };
-
     if (Source.format() == PixelFormat::Indexed8 && Target.format() == PixelFormat::Rgb32) {
         // The gray working image into a scratch image: one table look-up per
         // pixel.
@@ -147,23 +281,25 @@ void ResampleRotated(const Image& Source, Image& Target, Point Origin, Real Slop
         const auto& table = Source.colourTable();
         for (std::size_t k = 0; k < colours.size(); ++k)
             colours[k] = k < table.size() ? table[k] : Black;
-        for (int j = 0; j < height; ++j) {
-            Colour* out = Target.rowRgb32(j);
-            for (int i = 0; i < width; ++i) {
-                const auto [x, y] = pointAt(i, j);
-                out[i] = inside(Source, x, y) ? colours[Source.row(static_cast<int>(y))[x]] : Black;
-            }
-        }
+        forEachTargetRow(Target, Origin, frame, Source.width(), Source.height(),
+                         [&](int j, int first, int last, const std::int32_t* xs, const std::int32_t* ys) {
+                             Colour* out = Target.rowRgb32(j);
+                             std::fill(out, out + first, Black);
+                             for (int i = first; i < last; ++i)
+                                 out[i] = colours[Source.row(ys[i])[xs[i]]];
+                             std::fill(out + last, out + width, Black);
+                         });
         return;
     }
-    for (int j = 0; j < height; ++j) {
-        for (int i = 0; i < width; ++i) {
-            const auto [x, y] = pointAt(i, j);
-            const Colour c = inside(Source, x, y) ? Source.pixelInside(static_cast<int>(x), static_cast<int>(y))
-                                                  : InvalidColour;
-            Target.setPixel(i, j, c);
-        }
-    }
+    forEachTargetRow(Target, Origin, frame, Source.width(), Source.height(),
+                     [&](int j, int first, int last, const std::int32_t* xs, const std::int32_t* ys) {
+                         for (int i = 0; i < width; ++i) {
+                             const bool inside = i >= first && i < last;
+                             Target.setPixel(i, j,
+                                             inside ? Source.pixelInside(xs[i], ys[i])
+                                                    : InvalidColour);
+                         }
+                     });
 }
 
 void TintRotatedRect(Image& image, std::int32_t Rows, std::int32_t Columns, std::int32_t Mode, Point Origin,
@@ -178,10 +314,7 @@ void TintRotatedRect(Image& image, std::int32_t Rows, std::int32_t Columns, std:
     const auto [j0, j1] = reachableOffsets(Origin, -frame.s, frame.c, image.width(), image.height(), Rows);
     if (i0 > i1 || j0 > j1)
         return;
-    const auto ic = products(i0, i1 - i0 + 1, frame.c);
-    const auto is = products(i0, i1 - i0 + 1, frame.s);
-    const auto js = products(j0, j1 - j0 + 1, frame.s);
-    const auto jc = products(j0, j1 - j0 + 1, frame.c);
+    const FramePoints points(Origin, frame, i0, i1 - i0 + 1, j0, j1 - j0 + 1);
     const int channel = Mode - 1;
     const auto byteOffset = static_cast<std::size_t>(channel); // bytes R, G, B
     const Colour mask = Colour{0xFF} << (8 * channel);
@@ -190,13 +323,13 @@ void TintRotatedRect(Image& image, std::int32_t Rows, std::int32_t Columns, std:
     // image a pixel met twice is tinted again from its stored colour, so the
     // order is kept for every format.
     const auto forEachPoint = [&](auto&& tint) {
-        for (std::size_t i = 0; i < ic.size(); ++i) {
-            for (std::size_t j = 0; j < js.size(); ++j) {
-                const std::int64_t x = Origin.x + roundOffset(ic[i] - js[j]);
-                const std::int64_t y = Origin.y + roundOffset(is[i] + jc[j]);
-                if (inside(image, x, y))
-                    tint(static_cast<int>(x), static_cast<int>(y));
-            }
+        std::vector<std::int32_t> xs(points.rows());
+        std::vector<std::int32_t> ys(points.rows());
+        for (std::size_t i = 0; i < points.columns(); ++i) {
+            points.column(i, xs.data(), ys.data());
+            const auto [first, last] = insideRun(xs.data(), ys.data(), xs.size(), image.width(), image.height());
+            for (std::size_t j = first; j < last; ++j)
+                tint(xs[j], ys[j]);
         }
     };
     switch (image.format()) {

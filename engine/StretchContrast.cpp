@@ -46,12 +46,83 @@ void forEachPixel(Image& image, const Clip& c, F&& f)
             image.setPixelInside(x, y, f(GrayLevel(image.pixelInside(x, y))));
 }
 
+// How many pixels of the clip have each gray level, levelAt(x, y) giving a
+// pixel's level. Four tallies take the pixels in turn and are added up at
+// the end, so that a run of pixels of one level, as a flat region is, does
+// not make every count wait for the one before.
+template <typename LevelAt>
+Histogram levelCounts(const Clip& c, const LevelAt& levelAt)
+{
+    std::array<Histogram, 4> tally{};
+    for (int y = c.y0; y < c.y1; ++y) {
+        int x = c.x0;
+        for (; x + 4 <= c.x1; x += 4) {
+            ++tally[0][levelAt(x, y)];
+            ++tally[1][levelAt(x + 1, y)];
+            ++tally[2][levelAt(x + 2, y)];
+            ++tally[3][levelAt(x + 3, y)];
+        }
+        for (; x < c.x1; ++x)
+            ++tally[0][levelAt(x, y)];
+    }
+    Histogram total{};
+    for (std::size_t g = 0; g < total.size(); ++g)
+        total[g] = tally[0][g] + tally[1][g] + tally[2][g] + tally[3][g];
+    return total;
+}
+
 std::int64_t sumCounts(const Histogram& count, std::int64_t from, std::int64_t to)
 {
     std::int64_t s = 0;
     for (std::int64_t k = std::max<std::int64_t>(from, 0); k <= std::min<std::int64_t>(to, 255); ++k)
         s += count[static_cast<std::size_t>(k)];
     return s;
+}
+
+// Floor division by a positive divisor.
+std::int64_t floorDivide(std::int64_t numerator, std::int64_t divisor) noexcept
+{
+    const std::int64_t q = numerator / divisor;
+    return (numerator % divisor != 0 && numerator < 0) ? q - 1 : q;
+}
+
+// The level each gray level maps to: 255 - Round((high - g) * 255 / (high
+// - low)), halves to even, clamped to 0..255; every level goes to high when
+// high == low. The ratio is formed in whole numbers: of two integers below
+// 2^17 it is either exactly halfway between two integers, which extended
+// precision holds exactly, or at least 1/510 away from such a half, much
+// farther than the extended quotient can be off (2^-47); so it rounds the
+// same either way. Quotient and remainder are stepped from level to level.
+std::array<std::uint8_t, 256> stretchLevels(std::uint8_t low, std::uint8_t high)
+{
+    std::array<std::uint8_t, 256> map{};
+    if (high == low) {
+        map.fill(high);
+        return map;
+    }
+    std::int64_t divisor = int{high} - int{low};
+    std::int64_t numerator = std::int64_t{high} * 255; // at level 0
+    std::int64_t step = -255;                         // per level
+    if (divisor < 0) {
+        divisor = -divisor;
+        numerator = -numerator;
+        step = -step;
+    }
+    std::int64_t quotient = floorDivide(numerator, divisor);
+    std::int64_t remainder = numerator - quotient * divisor; // 0 <= remainder < divisor
+    const std::int64_t stepQuotient = floorDivide(step, divisor);
+    const std::int64_t stepRemainder = step - stepQuotient * divisor;
+    for (std::uint8_t& level : map) {
+        const bool up = 2 * remainder > divisor || (2 * remainder == divisor && (quotient & 1) != 0);
+        level = static_cast<std::uint8_t>(std::clamp<std::int64_t>(255 - (quotient + up), 0, 255));
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+    return map;
 }
 
 std::uint8_t wrap8(std::int64_t v) { return static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFFu); }
@@ -105,22 +176,7 @@ std::array<std::uint8_t, 256> contrastLevels(const std::array<std::int64_t, 256>
     }
 
     // 4. Mapping, through a table of the 256 levels.
-    std::array<std::uint8_t, 256> levels{};
-    for (int g = 0; g < 256; ++g) {
-        std::int64_t t;
-        if (high == low) {
-            t = high;
-        } else {
-            // The rounded level is a whole number of at most 65025 either
-            // way, which a double holds exactly: converted through it, it
-            // needs no switch of the x87 unit to truncation and back.
-            const Real v = static_cast<Real>(int{high} - g) * 255 / static_cast<Real>(int{high} - int{low});
-            t = 255 - static_cast<std::int64_t>(static_cast<double>(roundEven(v)));
-        }
-        t = std::clamp<std::int64_t>(t, 0, 255);
-        levels[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>(t);
-    }
-    return levels;
+    return stretchLevels(low, high);
 }
 
 void StretchContrast(Image& image, std::uint8_t mode, const Rect& rect, std::int32_t darkAmount,
@@ -136,17 +192,11 @@ void StretchContrast(Image& image, std::uint8_t mode, const Rect& rect, std::int
     std::int64_t inside = 0;
     if (!clip.empty()) {
         inside = std::int64_t{clip.x1 - clip.x0} * (clip.y1 - clip.y0);
-        if (image.format() == PixelFormat::Rgb32) {
-            for (int y = clip.y0; y < clip.y1; ++y) {
-                const Colour* row = image.rowRgb32(y);
-                for (int x = clip.x0; x < clip.x1; ++x)
-                    ++count[GrayLevel(row[x])];
-            }
-        } else {
-            for (int y = clip.y0; y < clip.y1; ++y)
-                for (int x = clip.x0; x < clip.x1; ++x)
-                    ++count[GrayLevel(image.pixelInside(x, y))];
-        }
+        const Image& source = image;
+        if (source.format() == PixelFormat::Rgb32)
+            count = levelCounts(clip, [&source](int x, int y) { return GrayLevel(source.rowRgb32(y)[x]); });
+        else
+            count = levelCounts(clip, [&source](int x, int y) { return GrayLevel(source.pixelInside(x, y)); });
     }
     count[255] += area - inside;
     const std::array<std::uint8_t, 256> levels = contrastLevels(count, area, mode, darkAmount, lightAmount);

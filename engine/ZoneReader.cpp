@@ -38,14 +38,14 @@ ZoneReading scanZone(Image& zone, ZoneKind kind)
 // The best match over the given variants of a cell; on equal scores the
 // earlier variant stands.
 DigitMatch readCell(const ZoneReading& reading, const CharCell& cell, std::span<const CellVariant> variants,
-                    const ReferenceGlyphs& glyphs)
+                    DigitMatcher& matcher)
 {
     DigitMatch best{-1, -1.0};
     for (const CellVariant& variant : variants) {
         Image image = cellImageOf(reading.Plane, reading.Band, cell, variant);
         if (!image.empty())
             StretchContrast(image, 2, Rect{0, 0, image.width() - 1, image.height() - 1}, 30, 50);
-        const DigitMatch match = MatchDigit(glyphs, image);
+        const DigitMatch match = matcher.match(image);
         if (match.Score > best.Score)
             best = match;
     }
@@ -63,10 +63,11 @@ std::string ReadZone1Number(Image& zone, const ReferenceGlyphs& glyphs)
 {
     const ZoneReading reading = scanZone(zone, ZoneKind::Zone1);
     const std::span<const CellVariant> asFound(CellVariants.data(), 1);
+    DigitMatcher matcher(glyphs);
     std::string text;
     const auto& cells = reading.Scan.Cells;
     for (std::size_t m = static_cast<std::size_t>(reading.First) - 1; m < cells.size(); ++m)
-        text += characterOf(readCell(reading, cells[m], asFound, glyphs));
+        text += characterOf(readCell(reading, cells[m], asFound, matcher));
     return keepSevenCharacters(text);
 }
 
@@ -77,9 +78,10 @@ std::string ReadZone2Number(Image& zone, Real Pitch, Real CellWidth, const Refer
     // run the scan looked at.
     const auto& cells = reading.Scan.Cells;
     const CharCell first = cells.empty() ? reading.Scan.LastRun : cells[static_cast<std::size_t>(reading.First) - 1];
+    DigitMatcher matcher(glyphs);
     std::string text;
     for (const CharCell& cell : placeZone2Cells(first, Pitch, CellWidth))
-        text += characterOf(readCell(reading, cell, CellVariants, glyphs));
+        text += characterOf(readCell(reading, cell, CellVariants, matcher));
     return keepSevenCharacters(text);
 }
 

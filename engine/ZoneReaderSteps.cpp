@@ -1,11 +1,13 @@
 #include "engine/ZoneReaderSteps.h"
 
 #include "engine/Geometry.h"
+#include "engine/RectCopy.h"
 #include "engine/StretchContrast.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
 namespace kvindo::zone {
@@ -254,22 +256,24 @@ Image cellImageOf(const GrayPlane& plane, const TextBand& band, const CharCell& 
         return Image{};
     if (columns > std::numeric_limits<int>::max() || rows > std::numeric_limits<int>::max())
         throw std::invalid_argument("A digit cell is too large for an image");
-    Image image = Image::scratch(static_cast<int>(columns), static_cast<int>(rows));
     // The block is one column and one row smaller than the image; an empty
     // block copies nothing and leaves the image white.
     const std::int64_t blockColumns = columns - 1;
     const std::int64_t blockRows = rows - 1;
     if (blockColumns == 0 || blockRows == 0)
-        return image;
-    const std::int64_t blockLeft = std::int64_t{cell.Left} + variant.ShiftLeft;
+        return Image::scratch(static_cast<int>(columns), static_cast<int>(rows));
+    // Every pixel is written below.
+    Image image = Image::forOverwrite(PixelFormat::Rgb32, static_cast<int>(columns), static_cast<int>(rows));
     std::vector<std::int64_t> sourceColumn(static_cast<std::size_t>(columns));
-    for (std::int64_t dx = 0; dx < columns; ++dx)
-        sourceColumn[static_cast<std::size_t>(dx)] = blockLeft + dx * blockColumns / columns;
+    std::vector<std::int64_t> sourceRow(static_cast<std::size_t>(rows));
+    nearestOffsets(std::span(sourceColumn), 0, columns, blockColumns);
+    nearestOffsets(std::span(sourceRow), 0, rows, blockRows);
+    const std::int64_t blockLeft = std::int64_t{cell.Left} + variant.ShiftLeft;
     for (std::int64_t dy = 0; dy < rows; ++dy) {
-        const std::int64_t sy = band.Top + dy * blockRows / rows;
+        const std::int64_t sy = band.Top + sourceRow[static_cast<std::size_t>(dy)];
         Colour* out = image.rowRgb32(static_cast<int>(dy));
         for (std::int64_t dx = 0; dx < columns; ++dx)
-            out[dx] = grayColour(plane.at(sourceColumn[static_cast<std::size_t>(dx)], sy));
+            out[dx] = grayColour(plane.at(blockLeft + sourceColumn[static_cast<std::size_t>(dx)], sy));
     }
     return image;
 }

@@ -6,9 +6,9 @@
 #include "io/ImageSignature.h"
 
 #include <algorithm>
-#include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace kvindo {
 
@@ -16,8 +16,9 @@ std::optional<Image> loadBmpByRows(const ReadableFile& file, std::size_t headByt
 {
     if (file.size() <= headBytes)
         return std::nullopt;
-    const auto headBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(headBytes);
-    const std::span<const std::uint8_t> head(headBuffer.get(), file.readAt(0, headBuffer.get(), headBytes));
+    // Both buffers come from the thread's buffer pool, when it has one.
+    std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>> headBuffer(headBytes);
+    const std::span<const std::uint8_t> head(headBuffer.data(), file.readAt(0, headBuffer.data(), headBytes));
     if (head.size() < headBytes || detectImageFormat(head) != ImageFileFormat::Bmp)
         return std::nullopt;
 
@@ -34,13 +35,13 @@ std::optional<Image> loadBmpByRows(const ReadableFile& file, std::size_t headByt
     const int height = prepared.image.height();
     const std::uint64_t rowBytes = rows.rowBytes();
     const auto rowsPerChunk = static_cast<int>(std::clamp<std::uint64_t>(chunkBytes / rowBytes, 1, height));
-    const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(rowsPerChunk * rowBytes);
+    std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>> chunk(rowsPerChunk * rowBytes);
     for (int first = 0; first < height; first += rowsPerChunk) {
         const int count = std::min(rowsPerChunk, height - first);
         const std::uint64_t bytes = count * rowBytes;
-        if (file.readAt(prepared.header.dataOffset + first * rowBytes, chunk.get(), bytes) < bytes)
+        if (file.readAt(prepared.header.dataOffset + first * rowBytes, chunk.data(), bytes) < bytes)
             throw DecodeError("truncated BMP file: the pixel data ends early");
-        rows.decodeRows(chunk.get(), first, count);
+        rows.decodeRows(chunk.data(), first, count);
     }
     return std::move(prepared.image);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -110,19 +111,34 @@ double meanSeconds(const std::vector<NoteOutcome>& outcomes, const std::function
 void printCost(std::ostream& out, const std::vector<NoteOutcome>& outcomes, bool withOpinion)
 {
     const double faithful = meanSeconds(outcomes, [](const NoteOutcome& o) { return o.faithfulSeconds; });
-    const double matcher = meanSeconds(outcomes, [](const NoteOutcome& o) { return o.matcherAlone->seconds; });
-    char text[160];
-    std::snprintf(text, sizeof text, "faithful analysis %.1f ms; refined, matcher alone %.1f ms (adds %.2f× the faithful)",
-                  faithful * 1000, matcher * 1000, faithful > 0 ? matcher / faithful - 1 : 0.0);
+    const auto alone = [](const NoteOutcome& o) { return o.matcherAlone->seconds; };
+    const auto withSecond = [](const NoteOutcome& o) { return o.withOpinion->seconds; };
+    // The mean added over the faithful analysis, on every scan and on the
+    // scans of fronts and of backs apart (the backs are looked for anew).
+    const auto added = [&](auto seconds, std::optional<bool> front) {
+        std::vector<NoteOutcome> some;
+        for (const NoteOutcome& o : outcomes)
+            if (!front || o.row.front == *front)
+                some.push_back(o);
+        const double base = meanSeconds(some, [](const NoteOutcome& o) { return o.faithfulSeconds; });
+        return (meanSeconds(some, seconds) - base) * 1000;
+    };
+    const auto describe = [&](const char* name, auto seconds) {
+        const double refined = meanSeconds(outcomes, seconds);
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "%s %.1f ms, adding %.1f ms a scan (%.2f× the faithful; fronts %.1f ms, backs %.1f ms)", name,
+                      refined * 1000, added(seconds, std::nullopt), faithful > 0 ? refined / faithful - 1 : 0.0,
+                      added(seconds, true), added(seconds, false));
+        return std::string(text);
+    };
+    char text[80];
+    std::snprintf(text, sizeof text, "faithful analysis %.1f ms; ", faithful * 1000);
     out << "**Cost** (mean per scan, display off, on the run's worker threads; a refined analysis includes the "
            "faithful one): "
-        << text;
-    if (withOpinion) {
-        const double refined = meanSeconds(outcomes, [](const NoteOutcome& o) { return o.withOpinion->seconds; });
-        std::snprintf(text, sizeof text, "; refined with the second reader %.1f ms (adds %.2f×)", refined * 1000,
-                      faithful > 0 ? refined / faithful - 1 : 0.0);
-        out << text;
-    }
+        << text << describe("refined, matcher alone", alone);
+    if (withOpinion)
+        out << "; " << describe("refined with the second reader", withSecond);
     out << ".\n";
 }
 

@@ -1,8 +1,9 @@
 // kvindo-measure: runs a command with its standard output sent to
-// /dev/null and prints how long it took and the peak resident memory of
-// that process, for the batch benchmark's ratios:
+// /dev/null and prints how long it took, the processor time it used in user
+// and system mode, its minor page faults and its peak resident memory, for
+// the batch benchmark's ratios:
 //   kvindo-measure COMMAND [ARGUMENT...]
-//   seconds 12.345 peak_kib 81234 status 0
+//   seconds 12.345 user 11.900 system 0.400 minor_faults 20345 peak_kib 81234 status 0
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -40,11 +41,13 @@ int main(int argc, char** argv)
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-    // The only child waited for is the command, so the children's peak is
-    // its own (in KiB on Linux).
+    // The only child waited for is the command, so the children's figures
+    // are its own (the peak in KiB on Linux).
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::printf("seconds %.3f peak_kib %ld status %d\n", elapsed.count(), usage.ru_maxrss, exitStatus);
+    std::printf("seconds %.3f user %.3f system %.3f minor_faults %ld peak_kib %ld status %d\n", elapsed.count(),
+                seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_minflt, usage.ru_maxrss, exitStatus);
     return 0;
 }

@@ -30,7 +30,8 @@ TEST(CliApp, HelpAndVersionGoToStandardOutput)
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"analyze", "-h"}}) {
         const Outcome help = runKvindo(args);
         EXPECT_EQ(help.status, 0);
-        EXPECT_TRUE(help.out.starts_with("Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] IMAGE...\n"));
+        EXPECT_TRUE(help.out.starts_with("Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] [--jobs N]\n"
+                                             "                      IMAGE...\n"));
         EXPECT_EQ(help.err, "");
     }
 }
@@ -153,6 +154,36 @@ TEST(CliApp, MarkedWritesOneFileOrAFolderOfDistinctNames)
     EXPECT_EQ(blocked.status, 1);
     EXPECT_EQ(blocked.out, "");
     EXPECT_TRUE(contains(blocked.err, "plain-file/sub")) << blocked.err;
+}
+
+TEST(CliApp, SeveralJobsReportAndNameAsOneJobDoes)
+{
+    TempDir dir;
+    const fs::path a = writeScan(dir, "one/scan.bmp", 150, 3);
+    const fs::path b = writeScan(dir, "two/scan.bmp", 300, -3);
+    const fs::path missing = dir.file("missing.bmp");
+    // The timings differ from run to run; everything else must not.
+    const auto run = [&](const std::string& jobs, const fs::path& folder) {
+        Outcome outcome = runKvindo({"analyze", "--json", "--jobs", jobs, "--marked", folder.string(), b.string(),
+                                     missing.string(), a.string(), b.string()});
+        std::vector<QJsonObject> objects = jsonLines(outcome.out);
+        for (QJsonObject& o : objects) {
+            o.remove("elapsed");
+            o.remove("elapsed_ms");
+        }
+        return std::pair{outcome, objects};
+    };
+    const auto [one, oneObjects] = run("1", dir.file("by-one"));
+    const auto [three, threeObjects] = run("3", dir.file("by-three"));
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(three.status, 1);
+    EXPECT_EQ(three.err, one.err);
+    ASSERT_EQ(threeObjects.size(), 4u);
+    EXPECT_EQ(threeObjects, oneObjects);
+    for (const char* name : {"scan.marked.png", "scan-2.marked.png", "scan-3.marked.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(test::readBytes(dir.file("by-three") / name), test::readBytes(dir.file("by-one") / name));
+    }
 }
 
 TEST(CliApp, MarkedImageIsNeverWrittenOverAnImageOfTheRun)

@@ -175,6 +175,32 @@ TEST(MatchDigit, AgreesWithTheStepByStepMatchOnNoisyCells)
         }
 }
 
+TEST(DigitMatcher, OneMatcherAgreesWithTheStepByStepMatchOverCellsOfMixedSizes)
+{
+    // Widths come back after others, with other heights, as the variants of
+    // a zone's cells do; every cell must still be matched at its own size.
+    const Image sheet = drawTestGlyphSheet();
+    const ReferenceGlyphs& glyphs = testGlyphs();
+    DigitMatcher matcher(glyphs);
+    std::uint32_t seed = 777;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 24;
+    };
+    const std::pair<int, int> sizes[] = {{24, 35}, {17, 30}, {24, 41}, {61, 80}, {17, 9}, {3, 50}, {24, 35}, {25, 35}};
+    int d = 0;
+    for (const auto& [w, h] : sizes) {
+        Image cell = scaledGlyph(glyphs, d, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (next() % 4 == 0)
+                    cell.setPixel(x, y, grayColour(next()));
+        EXPECT_EQ(matcher.match(cell), referenceMatch(sheet, cell)) << d << " " << w << "x" << h;
+        d = (d + 3) % 10;
+    }
+    EXPECT_EQ(matcher.match(Image{}), (DigitMatch{10, 0.0}));
+}
+
 TEST(MatchDigit, CellsOfOneLevel)
 {
     const ReferenceGlyphs& glyphs = testGlyphs();

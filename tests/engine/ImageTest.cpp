@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace kvindo {
 namespace {
 
@@ -111,6 +113,27 @@ TEST(RectCopy, HugeRectanglesAreClippedWithoutOverflow)
     Image dst = Image::scratch(2, 2);
     StretchCopy(dst, Rect{-2147483647, -2147483647, 2147483647, 2147483647}, src, Rect{0, 0, 1, 1});
     EXPECT_EQ(dst.pixel(1, 1), White);
+}
+
+TEST(RectCopy, SteppedOffsetsEqualTheirQuotients)
+{
+    // Shrinking, enlarging, equal sizes, a start far along, and sizes whose
+    // products pass 64 bits.
+    struct Case {
+        std::int64_t first, count, dstSize, srcSize;
+    };
+    const Case cases[] = {{0, 35, 35, 35},       {0, 22, 22, 35},          {0, 40, 40, 13},
+                          {3, 9, 12, 100},       {0, 7, 7, 0},             {1000000, 50, 4294967295, 4294967291},
+                          {(std::int64_t{1} << 33) - 60, 60, std::int64_t{1} << 33, (std::int64_t{1} << 33) - 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.dstSize << " " << c.srcSize);
+        std::vector<std::int64_t> offsets(static_cast<std::size_t>(c.count));
+        nearestOffsets(std::span(offsets), c.first, c.dstSize, c.srcSize);
+        for (std::int64_t k = 0; k < c.count; ++k)
+            ASSERT_EQ(offsets[static_cast<std::size_t>(k)],
+                      static_cast<std::int64_t>(static_cast<__int128>(c.first + k) * c.srcSize / c.dstSize))
+                << k;
+    }
 }
 
 } // namespace

@@ -162,6 +162,38 @@ TEST(FindColumnEdge, StopsAtTheFirstLightPairWithTheLowerPixelTested)
     EXPECT_THROW((void)FindColumnEdge(img, 0, 1, 0), std::invalid_argument);
 }
 
+// The walk written out plainly: from start, position by position, until
+// pixels y and y + 1 are both light (everything outside counts as light).
+int plainWalk(const std::string& pixels, int start, int step)
+{
+    const auto light = [&](int y) { return y < 0 || y >= static_cast<int>(pixels.size()) || pixels[static_cast<std::size_t>(y)] == 'L'; };
+    int y = start;
+    while (!(light(y) && light(y + 1)))
+        y += step;
+    return y - step;
+}
+
+TEST(FindColumnEdge, AgreesWithThePlainWalkOnEveryShortColumn)
+{
+    // Every pattern of up to 7 pixels, from every start in and around it,
+    // in both directions, down a column and along a level line.
+    for (int length = 1; length <= 7; ++length)
+        for (int bits = 0; bits < (1 << length); ++bits) {
+            std::string pixels;
+            for (int k = 0; k < length; ++k)
+                pixels += (bits >> k) & 1 ? 'L' : 'D';
+            const Image column = grayColumn(pixels);
+            const Image row = grayFromRows({pixels});
+            for (int start = -2; start <= length + 1; ++start)
+                for (int step : {+1, -1}) {
+                    SCOPED_TRACE(pixels + " from " + std::to_string(start) + " step " + std::to_string(step));
+                    const int expected = plainWalk(pixels, start, step);
+                    ASSERT_EQ(FindColumnEdge(column, 0, start, step), expected);
+                    ASSERT_EQ(FindLineEdge(row, start, step, 0, 0), (Point{expected, 0}));
+                }
+        }
+}
+
 TEST(FindLineEdge, WalksAlongTheRoundedLine)
 {
     // Level line on row 1.
@@ -194,6 +226,23 @@ TEST(ScanColumns, ScansAtEveryHundredAndFirstOfTheWidth)
         EXPECT_EQ(s.PointA.x, 10 * k);
         // A column that never meets the note has the length 1 - H.
         EXPECT_EQ(s.SortKey, 1 - 5);
+    }
+}
+
+TEST(ScanColumns, EveryColumnEndsWhereItsOwnWalkDoes)
+{
+    // The columns walk together; each must stop where it would alone.
+    Image img = Image::gray(404, 37);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            img.row(y)[x] = (state >> 24) < 90 ? Light : Dark;
+        }
+    const auto columns = ScanColumns(img);
+    for (const EdgeSample& s : columns) {
+        EXPECT_EQ(s.PointA.y, FindColumnEdge(img, s.PointA.x, 1, +1)) << s.PointA.x;
+        EXPECT_EQ(s.PointB.y, FindColumnEdge(img, s.PointA.x, img.height() - 1, -1)) << s.PointA.x;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -104,6 +105,51 @@ TEST(ResampleRotated, GrayAndTrueColourSourcesSampleAlike)
     }
 }
 
+// Tilts whose sine or cosine is exactly 1/2 put many frame sums exactly
+// halfway between two integers, where only the extended sum rounded half to
+// even gives the right pixel; the others tilt the frame every way, steeply
+// and not at all.
+constexpr long double Tan30 = 0.57735026918962576451L;
+constexpr long double Tan60 = 1.7320508075688772935L;
+
+TEST(ResampleRotated, EveryFramePointReadsItsRoundedPixel)
+{
+    // Every source pixel names its place: (x + 1) + 4096 (y + 1), never black.
+    Image located(PixelFormat::Rgb32, 160, 140);
+    for (int y = 0; y < located.height(); ++y)
+        for (int x = 0; x < located.width(); ++x)
+            located.setPixel(x, y, static_cast<Colour>((x + 1) + 4096 * (y + 1)));
+    // The gray view reads levels, which tell places apart less well.
+    Image levels = Image::gray(160, 140);
+    for (int y = 0; y < levels.height(); ++y)
+        for (int x = 0; x < levels.width(); ++x)
+            levels.row(y)[x] = static_cast<std::uint8_t>((7 * x + 31 * y) & 0xFF);
+    struct Case {
+        Point origin;
+        long double slope;
+    };
+    const Case cases[] = {{{20, 10}, Tan30},    {{90, 15}, -Tan30},  {{60, 0}, Tan60},    {{100, 30}, -Tan60},
+                          {{5, 5}, 0},          {{-30, 40}, 0.75L},  {{150, -20}, -3.0L}, {{80, 70}, 1},
+                          {{40, 60}, -1e7L},    {{70, 20}, std::numeric_limits<long double>::infinity()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "origin " << c.origin.x << "," << c.origin.y << " slope "
+                                        << static_cast<double>(c.slope));
+        Image fromImage = Image::scratch(120, 90);
+        Image fromView = Image::scratch(120, 90);
+        ResampleRotated(located, fromImage, c.origin, c.slope);
+        ResampleRotated(GrayView(levels), fromView, c.origin, c.slope);
+        for (int j = 0; j < fromImage.height(); ++j)
+            for (int i = 0; i < fromImage.width(); ++i) {
+                const auto [x, y] = framePoint(c.origin, c.slope, i, j);
+                const bool inside = x >= 0 && y >= 0 && x < located.width() && y < located.height();
+                ASSERT_EQ(fromImage.pixel(i, j), inside ? located.pixel(static_cast<int>(x), static_cast<int>(y)) : Black)
+                    << i << "," << j;
+                ASSERT_EQ(fromView.pixel(i, j), inside ? levels.pixel(static_cast<int>(x), static_cast<int>(y)) : Black)
+                    << i << "," << j;
+            }
+    }
+}
+
 TEST(ResampleRotated, OddArguments)
 {
     const Image source = patternGray(5, 5);
@@ -171,6 +217,9 @@ TEST(TintRotatedRect, TintsExactlyTheRoundedFramePoints)
     expectTintedExactly(canvas, 12, 15, 3, Point{30, 4}, -0.6L, 1000);
     // The frame reaches past the image on every side.
     expectTintedExactly(canvas, 60, 70, 2, Point{-10, -20}, 0.5L, 1000);
+    // Sums halfway between two pixels.
+    expectTintedExactly(canvas, 25, 30, 1, Point{3, 2}, Tan30, 1000);
+    expectTintedExactly(canvas, 20, 35, 3, Point{35, 1}, -Tan60, 1000);
     // Huge sizes from far away cost no more than the image.
     expectTintedExactly(canvas, INT32_MAX, INT32_MAX, 1, Point{-150, -100}, 0.2L, 400);
     expectTintedExactly(canvas, INT32_MAX, 5, 2, Point{2000000000, 2000000000}, -1, 10);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace kvindo {
@@ -118,6 +120,31 @@ TEST(StretchContrast, PixelsOutsideTheImageCountAsWhite)
     Image img2 = rowOf({50, 100});
     StretchContrast(img2, 0, Rect{0, 0, 5, 0}, 0, 0);
     EXPECT_EQ(levelsOf(img2), (std::vector<int>{0, 62}));
+}
+
+TEST(StretchContrast, EveryPairOfBoundsMapsAsTheExtendedFormula)
+{
+    // A row of all 256 levels keeps its darkest and lightest at 0 and 255,
+    // so mode 2's amounts set the bounds to any low and high, wrapped or
+    // not, in order or not. Each level g must come out as
+    // 255 - Round((high - g) * 255 / (high - low)) in extended precision,
+    // halves to even, clamped.
+    const Image all = rowOf(ramp(0, 255));
+    for (int low = 0; low < 256; low += 3)
+        for (int high = 1; high < 256; high += 5) {
+            SCOPED_TRACE(testing::Message() << "low " << low << " high " << high);
+            Image img = all;
+            StretchContrast(img, 2, Rect{0, 0, 255, 0}, low, 255 - high);
+            const std::vector<int> out = levelsOf(img);
+            for (int g = 0; g < 256; ++g) {
+                long long t = high;
+                if (high != low) {
+                    const long double v = static_cast<long double>(high - g) * 255 / static_cast<long double>(high - low);
+                    t = 255 - std::llrint(v);
+                }
+                ASSERT_EQ(out[static_cast<std::size_t>(g)], std::clamp<long long>(t, 0, 255)) << g;
+            }
+        }
 }
 
 } // namespace

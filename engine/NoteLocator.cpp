@@ -123,8 +123,8 @@ Point lineEdge(const Probe& probe, std::int64_t startX, std::int32_t step, Real 
     const auto yAt = [&](std::int64_t x) { return roundWrap32(static_cast<Real>(x) * slope + intercept); };
     // The second pixel is always the one to the right. Past either side of
     // the image both pixels are light, so the walk ends there at the latest.
-    const std::int64_t x
-        = walkToLightPair(startX, step, [&probe, &yAt](std::int64_t column) { return probe.light(column, yAt(column)); });
+    const auto pixelLight = [&probe, &yAt](std::int64_t column) { return probe.light(column, yAt(column)); };
+    const std::int64_t x = walkToLightPair(startX, step, pixelLight);
     return Point{low32(x - step), yAt(x - step)};
 }
 

@@ -259,10 +259,7 @@ void ResampleRotated(const GrayView& Source, Image& Target, Point Origin, Real S
                              }
                              for (int i = 0; i < width; ++i) {
                                  const bool inside = i >= first && i < last;
-                                 Target.setPixelInside(
-                                     i, j,
-                                     inside ? grayColour(grayAt(xs[i], ys[i]))
-                                            : Black);
+                                 Target.setPixelInside(i, j, inside ? grayColour(grayAt(xs[i], ys[i])) : Black);
                              }
                          });
     });
@@ -295,9 +292,7 @@ void ResampleRotated(const Image& Source, Image& Target, Point Origin, Real Slop
                      [&](int j, int first, int last, const std::int32_t* xs, const std::int32_t* ys) {
                          for (int i = 0; i < width; ++i) {
                              const bool inside = i >= first && i < last;
-                             Target.setPixel(i, j,
-                                             inside ? Source.pixelInside(xs[i], ys[i])
-                                                    : InvalidColour);
+                             Target.setPixel(i, j, inside ? Source.pixelInside(xs[i], ys[i]) : InvalidColour);
                          }
                      });
 }

@@ -166,7 +166,9 @@ TEST(FindColumnEdge, StopsAtTheFirstLightPairWithTheLowerPixelTested)
 // pixels y and y + 1 are both light (everything outside counts as light).
 int plainWalk(const std::string& pixels, int start, int step)
 {
-    const auto light = [&](int y) { return y < 0 || y >= static_cast<int>(pixels.size()) || pixels[static_cast<std::size_t>(y)] == 'L'; };
+    const auto light = [&](int y) {
+        return y < 0 || y >= static_cast<int>(pixels.size()) || pixels[static_cast<std::size_t>(y)] == 'L';
+    };
     int y = start;
     while (!(light(y) && light(y + 1)))
         y += step;

@@ -53,18 +53,35 @@ private:
     std::array<bool, 256> m_light{};
 };
 
-// The same over the gray form of an image seen through a GrayView.
+// The same over the gray form of an image seen through a GrayView. A pixel
+// of a true-colour image (24 or 32 bits, red, green and blue first) whose
+// channels are all at most SurelyDarkChannel is dark without its gray level,
+// which spares most of a dark background the look-up.
 class ViewProbe {
 public:
-    explicit ViewProbe(const GrayView& view) : m_view(view) {}
+    explicit ViewProbe(const GrayView& view)
+        : m_view(view), m_image(view.source()),
+          m_trueColour(m_image.format() == PixelFormat::Rgb24 || m_image.format() == PixelFormat::Rgb32)
+    {
+    }
 
     [[nodiscard]] bool light(std::int64_t x, std::int64_t y) const noexcept
     {
-        return !m_view.contains(x, y) || m_view.grayInside(static_cast<int>(x), static_cast<int>(y)) >= LightLevel;
+        if (!m_view.contains(x, y))
+            return true;
+        if (m_trueColour) {
+            const std::uint8_t* p
+                = m_image.row(static_cast<int>(y)) + static_cast<std::size_t>(x) * m_image.bytesPerPixel();
+            if (p[0] <= SurelyDarkChannel && p[1] <= SurelyDarkChannel && p[2] <= SurelyDarkChannel)
+                return false;
+        }
+        return m_view.grayInside(static_cast<int>(x), static_cast<int>(y)) >= LightLevel;
     }
 
 private:
     const GrayView& m_view;
+    const Image& m_image;
+    bool m_trueColour;
 };
 
 // Keeps the low 32 bits, as a 32-bit register would.
@@ -123,8 +140,8 @@ Point lineEdge(const Probe& probe, std::int64_t startX, std::int32_t step, Real 
     const auto yAt = [&](std::int64_t x) { return roundWrap32(static_cast<Real>(x) * slope + intercept); };
     // The second pixel is always the one to the right. Past either side of
     // the image both pixels are light, so the walk ends there at the latest.
-    const std::int64_t x
-        = walkToLightPair(startX, step, [&probe, &yAt](std::int64_t column) { return probe.light(column, yAt(column)); });
+    const auto pixelLight = [&probe, &yAt](std::int64_t column) { return probe.light(column, yAt(column)); };
+    const std::int64_t x = walkToLightPair(startX, step, pixelLight);
     return Point{low32(x - step), yAt(x - step)};
 }
 

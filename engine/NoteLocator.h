@@ -54,6 +54,12 @@ inline constexpr double NominalNoteBreadthMm = 65.0;
 // Slope given to a side whose points all share one column.
 inline constexpr double VerticalSideSlope = 100000.0;
 
+// Every colour whose red, green and blue are all at most this has a gray
+// level below 70, where the edge walks' light pixels begin, so the walks
+// tell such a pixel of a true-colour image to be dark from its bytes,
+// without looking its gray level up.
+inline constexpr std::uint8_t SurelyDarkChannel = 70;
+
 // Number of column scans and of edge traces.
 inline constexpr int ColumnScanCount = 100;
 inline constexpr int EdgeTraceCount = 15;

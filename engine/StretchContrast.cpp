@@ -1,5 +1,6 @@
 #include "engine/StretchContrast.h"
 
+#include "engine/BufferPool.h"
 #include "engine/Rounding.h"
 
 #include <algorithm>
@@ -28,47 +29,62 @@ Clip clipTo(const Image& image, const Rect& r)
     return c;
 }
 
-// Applies f(gray) -> gray to every pixel inside the clip, through the
-// format's own row layout.
-template <typename F>
-void forEachPixel(Image& image, const Clip& c, F&& f)
+// The gray levels of the pixels inside the clip, row by row, read once for
+// both the histogram and the mapping.
+PooledVector<std::uint8_t> clipLevels(const Image& image, const Clip& c)
 {
-    if (image.format() == PixelFormat::Rgb32) {
-        for (int y = c.y0; y < c.y1; ++y) {
-            Colour* row = image.rowRgb32(y);
-            for (int x = c.x0; x < c.x1; ++x)
-                row[x] = f(GrayLevel(row[x]));
+    const auto width = static_cast<std::size_t>(c.x1 - c.x0);
+    PooledVector<std::uint8_t> levels(width * static_cast<std::size_t>(c.y1 - c.y0));
+    std::uint8_t* out = levels.data();
+    for (int y = c.y0; y < c.y1; ++y, out += width) {
+        if (image.format() == PixelFormat::Rgb32) {
+            const Colour* row = image.rowRgb32(y) + c.x0;
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = GrayLevel(row[x]);
+        } else {
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = GrayLevel(image.pixelInside(c.x0 + static_cast<int>(x), y));
         }
-        return;
     }
-    for (int y = c.y0; y < c.y1; ++y)
-        for (int x = c.x0; x < c.x1; ++x)
-            image.setPixelInside(x, y, f(GrayLevel(image.pixelInside(x, y))));
+    return levels;
 }
 
-// How many pixels of the clip have each gray level, levelAt(x, y) giving a
-// pixel's level. Four tallies take the pixels in turn and are added up at
-// the end, so that a run of pixels of one level, as a flat region is, does
-// not make every count wait for the one before.
-template <typename LevelAt>
-Histogram levelCounts(const Clip& c, const LevelAt& levelAt)
+// How many of the levels are of each value. Four tallies take the levels in
+// turn and are added up at the end, so that a run of one level, as a flat
+// region is, does not make every count wait for the one before.
+Histogram levelCounts(const PooledVector<std::uint8_t>& levels)
 {
     std::array<Histogram, 4> tally{};
-    for (int y = c.y0; y < c.y1; ++y) {
-        int x = c.x0;
-        for (; x + 4 <= c.x1; x += 4) {
-            ++tally[0][levelAt(x, y)];
-            ++tally[1][levelAt(x + 1, y)];
-            ++tally[2][levelAt(x + 2, y)];
-            ++tally[3][levelAt(x + 3, y)];
-        }
-        for (; x < c.x1; ++x)
-            ++tally[0][levelAt(x, y)];
+    std::size_t k = 0;
+    for (; k + 4 <= levels.size(); k += 4) {
+        ++tally[0][levels[k]];
+        ++tally[1][levels[k + 1]];
+        ++tally[2][levels[k + 2]];
+        ++tally[3][levels[k + 3]];
     }
+    for (; k < levels.size(); ++k)
+        ++tally[0][levels[k]];
     Histogram total{};
     for (std::size_t g = 0; g < total.size(); ++g)
         total[g] = tally[0][g] + tally[1][g] + tally[2][g] + tally[3][g];
     return total;
+}
+
+// Writes every pixel inside the clip as the colour its level maps to.
+void applyMap(Image& image, const Clip& c, const PooledVector<std::uint8_t>& levels, const std::array<Colour, 256>& map)
+{
+    const auto width = static_cast<std::size_t>(c.x1 - c.x0);
+    const std::uint8_t* in = levels.data();
+    for (int y = c.y0; y < c.y1; ++y, in += width) {
+        if (image.format() == PixelFormat::Rgb32) {
+            Colour* row = image.rowRgb32(y) + c.x0;
+            for (std::size_t x = 0; x < width; ++x)
+                row[x] = map[in[x]];
+        } else {
+            for (std::size_t x = 0; x < width; ++x)
+                image.setPixelInside(c.x0 + static_cast<int>(x), y, map[in[x]]);
+        }
+    }
 }
 
 std::int64_t sumCounts(const Histogram& count, std::int64_t from, std::int64_t to)
@@ -190,21 +206,19 @@ void StretchContrast(Image& image, std::uint8_t mode, const Rect& rect, std::int
     Histogram count{};
     const std::int64_t area = (std::int64_t{rect.right} - rect.left + 1) * (std::int64_t{rect.bottom} - rect.top + 1);
     std::int64_t inside = 0;
+    PooledVector<std::uint8_t> levels;
     if (!clip.empty()) {
         inside = std::int64_t{clip.x1 - clip.x0} * (clip.y1 - clip.y0);
-        const Image& source = image;
-        if (source.format() == PixelFormat::Rgb32)
-            count = levelCounts(clip, [&source](int x, int y) { return GrayLevel(source.rowRgb32(y)[x]); });
-        else
-            count = levelCounts(clip, [&source](int x, int y) { return GrayLevel(source.pixelInside(x, y)); });
+        levels = clipLevels(image, clip);
+        count = levelCounts(levels);
     }
     count[255] += area - inside;
-    const std::array<std::uint8_t, 256> levels = contrastLevels(count, area, mode, darkAmount, lightAmount);
+    const std::array<std::uint8_t, 256> stretched = contrastLevels(count, area, mode, darkAmount, lightAmount);
     std::array<Colour, 256> map{};
     for (std::size_t g = 0; g < map.size(); ++g)
-        map[g] = grayColour(levels[g]);
+        map[g] = grayColour(stretched[g]);
     if (!clip.empty())
-        forEachPixel(image, clip, [&map](std::uint8_t g) { return map[g]; });
+        applyMap(image, clip, levels, map);
 }
 
 } // namespace kvindo

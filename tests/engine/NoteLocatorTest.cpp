@@ -166,7 +166,9 @@ TEST(FindColumnEdge, StopsAtTheFirstLightPairWithTheLowerPixelTested)
 // pixels y and y + 1 are both light (everything outside counts as light).
 int plainWalk(const std::string& pixels, int start, int step)
 {
-    const auto light = [&](int y) { return y < 0 || y >= static_cast<int>(pixels.size()) || pixels[static_cast<std::size_t>(y)] == 'L'; };
+    const auto light = [&](int y) {
+        return y < 0 || y >= static_cast<int>(pixels.size()) || pixels[static_cast<std::size_t>(y)] == 'L';
+    };
     int y = start;
     while (!(light(y) && light(y + 1)))
         y += step;
@@ -340,6 +342,24 @@ struct DrawnCase {
 
 class LocateDrawnNote : public ::testing::TestWithParam<DrawnCase> {};
 
+// Read through a view of a true-colour image, the walks see the gray levels
+// of its gray copy and end in the same places.
+void expectLocatedAlikeThroughAView(const Image& image)
+{
+    AnalisysResult copied;
+    AnalisysResult viewed;
+    const NoteGeometry g = LocateNote(GrayCopy(image), copied);
+    const NoteGeometry v = LocateNote(GrayView(image), viewed);
+    EXPECT_EQ(v.Corners, g.Corners);
+    EXPECT_EQ(v.TopSlope, g.TopSlope);
+    EXPECT_EQ(v.SideSlope, g.SideSlope);
+    EXPECT_EQ(v.TopIntercept, g.TopIntercept);
+    EXPECT_EQ(v.BottomIntercept, g.BottomIntercept);
+    EXPECT_EQ(v.LeftIntercept, g.LeftIntercept);
+    EXPECT_EQ(v.RightIntercept, g.RightIntercept);
+    EXPECT_EQ(viewed.Resolution, copied.Resolution);
+}
+
 double cornerError(const NoteGeometry& g, const test::DrawnScan& scan, int k)
 {
     return std::hypot(g.Corners[static_cast<std::size_t>(k)].x - scan.corners[static_cast<std::size_t>(k)].x,
@@ -362,6 +382,34 @@ TEST_P(LocateDrawnNote, FindsCornersTiltSizeAndResolution)
     EXPECT_NEAR(g.ScaleX, dpi / 25.4, 0.02);
     EXPECT_NEAR(g.ScaleY, dpi / 25.4, 0.04);
     EXPECT_EQ(result.Resolution, static_cast<int>(dpi));
+
+    expectLocatedAlikeThroughAView(scan.image);
+}
+
+TEST(LocateNote, ChannelsUpToTheSurelyDarkBoundAreDarkInTheGrayView)
+{
+    // A dim note whose channels lie just above the bound, on a dark canvas:
+    // its pixels are light although no channel passes 100.
+    Image dim(PixelFormat::Rgb24, 220, 120);
+    for (int y = 0; y < dim.height(); ++y)
+        for (int x = 0; x < dim.width(); ++x)
+            dim.setPixel(x, y, (x >= 30 && x <= 189 && y >= 20 && y <= 89) ? makeColour(90, 85, 95)
+                                                                            : makeColour(20, 70, 10));
+    expectLocatedAlikeThroughAView(dim);
+
+    // Every such colour once, in a 24-bit and a 32-bit image.
+    constexpr int n = SurelyDarkChannel + 1;
+    for (PixelFormat format : {PixelFormat::Rgb24, PixelFormat::Rgb32}) {
+        Image img(format, n, n * n);
+        for (int r = 0; r < n; ++r)
+            for (int g = 0; g < n; ++g)
+                for (int b = 0; b < n; ++b)
+                    img.setPixel(b, r * n + g, makeColour(r, g, b));
+        const GrayView view(img);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ASSERT_LT(view.grayInside(x, y), 70) << x << "," << y;
+    }
 }
 
 std::vector<DrawnCase> drawnCases()

@@ -142,10 +142,10 @@ TEST(ResampleRotated, EveryFramePointReadsItsRoundedPixel)
             for (int i = 0; i < fromImage.width(); ++i) {
                 const auto [x, y] = framePoint(c.origin, c.slope, i, j);
                 const bool inside = x >= 0 && y >= 0 && x < located.width() && y < located.height();
-                ASSERT_EQ(fromImage.pixel(i, j), inside ? located.pixel(static_cast<int>(x), static_cast<int>(y)) : Black)
-                    << i << "," << j;
-                ASSERT_EQ(fromView.pixel(i, j), inside ? levels.pixel(static_cast<int>(x), static_cast<int>(y)) : Black)
-                    << i << "," << j;
+                const auto px = static_cast<int>(x);
+                const auto py = static_cast<int>(y);
+                ASSERT_EQ(fromImage.pixel(i, j), inside ? located.pixel(px, py) : Black) << i << "," << j;
+                ASSERT_EQ(fromView.pixel(i, j), inside ? levels.pixel(px, py) : Black) << i << "," << j;
             }
     }
 }

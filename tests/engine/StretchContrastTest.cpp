@@ -139,7 +139,8 @@ TEST(StretchContrast, EveryPairOfBoundsMapsAsTheExtendedFormula)
             for (int g = 0; g < 256; ++g) {
                 long long t = high;
                 if (high != low) {
-                    const long double v = static_cast<long double>(high - g) * 255 / static_cast<long double>(high - low);
+                    const long double v
+                        = static_cast<long double>(high - g) * 255 / static_cast<long double>(high - low);
                     t = 255 - std::llrint(v);
                 }
                 ASSERT_EQ(out[static_cast<std::size_t>(g)], std::clamp<long long>(t, 0, 255)) << g;

@@ -26,8 +26,9 @@ class TesseractOpinion final : public FieldOpinion {
 public:
     // tessdata: the folder holding <language>.traineddata; empty means
     // Tesseract's own default (TESSDATA_PREFIX or its build-time folder).
-    // Loads one recogniser straight away; available() tells whether that
-    // worked.
+    // Nothing is loaded until the reader is first asked something:
+    // available() (or the first reading) loads one recogniser and tells
+    // whether that worked.
     explicit TesseractOpinion(std::filesystem::path tessdata = {}, std::string language = "eng");
     ~TesseractOpinion() override;
 
@@ -60,7 +61,8 @@ private:
 
     std::filesystem::path m_tessdata;
     std::string m_language;
-    bool m_available = false;
+    mutable std::once_flag m_firstLoad;
+    mutable bool m_available = false;
     mutable std::mutex m_poolMutex;
     mutable std::vector<RecogniserPtr> m_idle;
 };

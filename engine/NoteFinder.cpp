@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace kvindo {
 
@@ -182,21 +183,47 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     // specks, then as it is (the faintest print is in specks).
     // Each look is taken wherever the scan has room for a note beside those
     // found, and what it finds is taken where it is not those.
-    const std::vector<std::uint8_t> despeckled = withoutSpecks(offTheBacking, blocks.width, blocks.height);
-    const Texture texture = measureTexture(blocks);
-    const std::vector<std::uint8_t> clearMask = texture.above(ClearTexture);
-    const std::vector<std::uint8_t> clearlyTextured = withoutSpecks(clearMask, blocks.width, blocks.height);
-    const std::vector<std::uint8_t> faintlyTextured
-        = opened(texture.above(FaintTexture), blocks.width, blocks.height, 1);
-    // A straight line where a lid's shadow ends is textured too, and may
-    // touch a note lying near the scan's edge: opened wider, the clear
-    // texture loses such thin lines and keeps the note.
-    const std::vector<std::uint8_t> clearWithoutLines
-        = opened(clearMask, blocks.width, blocks.height, ThinLineBlocks);
+    // Each mask is made when a look first takes it: on most scans the
+    // first look finds the only note there is room for, and the rest are
+    // never made.
+    enum class Mask { ClearlyTextured, FaintlyTextured, ClearWithoutLines, Despeckled, OffTheBacking };
+    std::optional<Texture> texture;
+    const auto textureOf = [&]() -> const Texture& {
+        if (!texture)
+            texture = measureTexture(blocks);
+        return *texture;
+    };
+    std::optional<std::vector<std::uint8_t>> clearMask;
+    const auto clearMaskOf = [&]() -> const std::vector<std::uint8_t>& {
+        if (!clearMask)
+            clearMask = textureOf().above(ClearTexture);
+        return *clearMask;
+    };
+    std::array<std::optional<std::vector<std::uint8_t>>, 4> made;
+    const auto maskOf = [&](Mask mask) -> const std::vector<std::uint8_t>& {
+        if (mask == Mask::OffTheBacking)
+            return offTheBacking;
+        std::optional<std::vector<std::uint8_t>>& kept = made[static_cast<std::size_t>(mask)];
+        if (kept)
+            return *kept;
+        switch (mask) {
+        case Mask::ClearlyTextured: kept = withoutSpecks(clearMaskOf(), blocks.width, blocks.height); break;
+        case Mask::FaintlyTextured:
+            kept = opened(textureOf().above(FaintTexture), blocks.width, blocks.height, 1);
+            break;
+        // A straight line where a lid's shadow ends is textured too, and
+        // may touch a note lying near the scan's edge: opened wider, the
+        // clear texture loses such thin lines and keeps the note.
+        case Mask::ClearWithoutLines: kept = opened(clearMaskOf(), blocks.width, blocks.height, ThinLineBlocks); break;
+        case Mask::Despeckled:
+        case Mask::OffTheBacking: kept = withoutSpecks(offTheBacking, blocks.width, blocks.height); break;
+        }
+        return *kept;
+    };
     struct Look {
-        const std::vector<std::uint8_t>* mask;
+        Mask mask;
         int growPx;          // how far the mask is grown
-        int reachBlocks;     // how far the mask itself reaches past a note
+        bool textured;       // the mask reaches as far past a note as texture does
         double leastCover;   // the share of its rectangle a region covers
         bool rivalsLast;     // looks again where the look before it did
     };
@@ -206,14 +233,14 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     std::vector<NoteFrame> wholes;
     OffNotes offNotes(blocks);
     std::size_t lastLook = 0;
-    for (const Look& look : {Look{&clearlyTextured, 0, texture.reach, LeastTexturedCover, false},
-                             Look{&faintlyTextured, 0, texture.reach, LeastTexturedCover, true},
-                             Look{&clearWithoutLines, 0, texture.reach, LeastTexturedCover, false},
-                             Look{&despeckled, PrintMarginPx / 2, 0, 0, false},
-                             Look{&despeckled, PrintMarginPx, 0, 0, false},
-                             Look{&offTheBacking, PrintMarginPx, 0, 0, false},
-                             Look{&despeckled, 2 * PrintMarginPx, 0, 0, false},
-                             Look{&offTheBacking, 2 * PrintMarginPx, 0, 0, false}}) {
+    for (const Look& look : {Look{Mask::ClearlyTextured, 0, true, LeastTexturedCover, false},
+                             Look{Mask::FaintlyTextured, 0, true, LeastTexturedCover, true},
+                             Look{Mask::ClearWithoutLines, 0, true, LeastTexturedCover, false},
+                             Look{Mask::Despeckled, PrintMarginPx / 2, false, 0, false},
+                             Look{Mask::Despeckled, PrintMarginPx, false, 0, false},
+                             Look{Mask::OffTheBacking, PrintMarginPx, false, 0, false},
+                             Look{Mask::Despeckled, 2 * PrintMarginPx, false, 0, false},
+                             Look{Mask::OffTheBacking, 2 * PrintMarginPx, false, 0, false}}) {
         if (!look.rivalsLast) {
             wholes.clear();
             for (const FoundNote& note : notes)
@@ -224,7 +251,8 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
         if (!roomForAnotherNote(source, wholes))
             break;
         const int radius = look.growPx > 0 ? std::max(1, look.growPx / blocks.factor) : 0;
-        const std::vector<std::uint8_t>* mask = look.mask;
+        const std::vector<std::uint8_t>* mask = &maskOf(look.mask);
+        const int reachBlocks = look.textured ? textureOf().reach : 0;
         std::vector<std::uint8_t> cleared;
         if (!wholes.empty()) {
             cleared = withoutNotes(*mask, offNotes.of(wholes));
@@ -237,7 +265,7 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
         }
         const std::size_t seenBefore = notes.size();
         for (const FoundNote& note :
-             notesOfMask(blocks, *mask, (radius + look.reachBlocks) * blocks.factor, look.leastCover)) {
+             notesOfMask(blocks, *mask, (radius + reachBlocks) * blocks.factor, look.leastCover)) {
             if (look.rivalsLast) {
                 const auto rival = std::find_if(notes.begin() + static_cast<std::ptrdiff_t>(lastLook),
                                                 notes.begin() + static_cast<std::ptrdiff_t>(seenBefore),

@@ -14,6 +14,7 @@
 #include "app/widgets/JetButton.h"
 #include "app/widgets/PictureView.h"
 #include "batch/ReportPages.h"
+#include "engine/AnalyzeNote.h"
 #include "engine/RefinedReading.h"
 
 #include <QCheckBox>
@@ -260,7 +261,10 @@ void TMoneyForm::buildPanels()
 void TMoneyForm::FormCreate()
 {
     m_glyphs.emplace();
-    m_refinedReadingPrepared = QtConcurrent::run([] { PrepareRefinedReading(); });
+    m_readingPrepared = QtConcurrent::run([] {
+        PrepareAnalysis();
+        PrepareRefinedReading();
+    });
     const QString page = QString::fromStdString(emptyPage(m_programPath.toStdString()));
     acHTMLViewer1->setPage(page);
     acHTMLViewer2->setPage(page);
@@ -275,7 +279,7 @@ void TMoneyForm::FormClose()
     // with go.
     stopBatch();
     stopAnalysis();
-    m_refinedReadingPrepared.waitForFinished();
+    m_readingPrepared.waitForFinished();
     m_glyphs.reset();
 }
 

@@ -184,9 +184,9 @@ private:
     QString m_programPath;
     Image m_picture;
     std::optional<ReferenceGlyphsLoaded> m_glyphs;
-    // The refined reading's references, built in the background at start so
-    // that the first analysis does not wait for them.
-    QFuture<void> m_refinedReadingPrepared;
+    // The gray table and the refined reading's references, built in the
+    // background at start so that the first analysis does not wait for them.
+    QFuture<void> m_readingPrepared;
     std::function<void(const QString&)> m_failureReporter;
     std::unique_ptr<ScannerKit> m_scanner;
     std::unique_ptr<SecondReader> m_secondReader;

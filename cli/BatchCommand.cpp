@@ -10,6 +10,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/SameFile.h"
 #include "cli/SecondOpinion.h"
+#include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
 #include "engine/RefinedReading.h"
 #include "io/ImageFile.h"
@@ -17,6 +18,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace kvindo::cli {
@@ -89,6 +91,8 @@ int BatchCommand::run(const CommandLine& line)
               << " not .bmp (PNG, JPEG, TIFF); --all-images reads them too\n";
 
     const ReferenceGlyphsLoaded glyphs;
+    // The gray table fills beside the start-up work and the first scans.
+    const std::jthread preparation(PrepareAnalysis);
     loadImagePluginsOnThisThread();
     if (line.refine)
         PrepareRefinedReading();

@@ -10,6 +10,7 @@
 #include "cli/ScanCommand.h"
 #endif
 #include "batch/OrderedWork.h"
+#include "engine/AnalyzeNote.h"
 #include "engine/BuiltinEtalon.h"
 #include "engine/RefinedReading.h"
 #include "io/ImageFile.h"
@@ -18,6 +19,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -100,6 +102,8 @@ int CliApp::analyze(const CommandLine& line)
             targets[k] = marked->pathFor(line.images[k]);
     }
     const ReferenceGlyphsLoaded glyphs;
+    // The gray table fills beside the start-up work and the first scans.
+    const std::jthread preparation(PrepareAnalysis);
     loadImagePluginsOnThisThread();
     if (line.refine)
         PrepareRefinedReading();

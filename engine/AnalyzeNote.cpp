@@ -1,6 +1,7 @@
 #include "engine/AnalyzeNote.h"
 
 #include "engine/GrayConversion.h"
+#include "engine/HalftoneGrays.h"
 #include "engine/LineDrawing.h"
 #include "engine/RotatedSampling.h"
 #include "engine/Ticks.h"
@@ -134,6 +135,8 @@ std::string FormatNoteSize(const NoteGeometry& geometry)
     return std::to_string(roundForText(geometry.NoteHeightPx)) + "x"
         + std::to_string(roundForText(geometry.NoteWidthPx));
 }
+
+void PrepareAnalysis() { HalftoneGrays::shared().fillAll(); }
 
 void AnalyzeNote(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis)
 {

@@ -23,6 +23,13 @@ namespace kvindo {
 // EngineError; the record then holds what was written before.
 void AnalyzeNote(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis);
 
+// Works out ahead of the first scan what every true-colour scan reads:
+// the gray level of every colour, otherwise worked out as scans first meet
+// the colours. Call it once at start-up, on a thread of its own where the
+// first scan should not wait for it; analyses may run meanwhile, and later
+// calls return at once.
+void PrepareAnalysis();
+
 // The zone-reading stage as AnalyzeNote calls it (ReadNoteZones), replaceable
 // so that the whole pipeline, marking of a found mark included, can run with
 // another reader.

@@ -87,6 +87,12 @@ HalftoneGrays::HalftoneGrays()
 
 HalftoneGrays::~HalftoneGrays() = default;
 
+void HalftoneGrays::fillAll() const
+{
+    for (std::uint32_t rg = 0; rg < static_cast<std::uint32_t>(Rows); ++rg)
+        (void)row(rg);
+}
+
 const std::uint8_t* HalftoneGrays::fill(std::uint32_t rg) const
 {
     const std::lock_guard lock(m_mutex);

@@ -43,6 +43,9 @@ public:
         return filled;
     }
 
+    // Fills every row not filled yet.
+    void fillAll() const;
+
 private:
     struct Constants;
 

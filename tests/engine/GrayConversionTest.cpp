@@ -1,9 +1,11 @@
 #include "engine/GrayConversion.h"
+#include "engine/AnalyzeNote.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
+#include <thread>
 
 namespace kvindo {
 namespace {
@@ -42,6 +44,24 @@ TEST(HalftonePalette, TableAgreesWithDirectSearch)
     std::mt19937 rng(1);
     for (int i = 0; i < 20000; ++i)
         check(rng() & 0xFFFFFFu);
+}
+
+// Filling the whole table on one thread while another looks colours up
+// gives every thread the colours' own grays.
+TEST(HalftonePalette, TableFilledAheadWhileInUseAgreesWithDirectSearch)
+{
+    const auto& p = HalftonePalette();
+    std::thread ahead(PrepareAnalysis);
+    std::mt19937 rng(2);
+    for (int i = 0; i < 20000; ++i) {
+        const Colour c = rng() & 0xFFFFFFu;
+        ASSERT_EQ(halftoneGray(c), GrayLevel(p[nearestHalftoneIndex(c)])) << std::hex << c;
+    }
+    ahead.join();
+    for (std::uint32_t rg = 0; rg < 0x10000; rg += 97) {
+        const Colour c = (rg << 8) | (rg & 0xFF);
+        ASSERT_EQ(halftoneGray(c), GrayLevel(p[nearestHalftoneIndex(c)])) << std::hex << c;
+    }
 }
 
 TEST(ToGrayPalette, GrayImageIsUnchangedAnd8BitSkipsHalftone)

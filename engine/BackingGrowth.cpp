@@ -83,7 +83,7 @@ bool smallStep(std::uint32_t from, std::uint32_t to)
 // reached in: each is reached from any neighbour reached before it. The
 // blocks are laid out with a border of one block round them that is never
 // backing, so that a block's neighbours need no bounds checks.
-std::vector<std::uint8_t> growBacking(const ScanBlocks& b)
+BlockMask growBacking(const ScanBlocks& b)
 {
     const Hue hue = backingHue(b);
     // 1 where a block may be backing; 2 once the backing has reached it.
@@ -95,8 +95,8 @@ std::vector<std::uint8_t> growBacking(const ScanBlocks& b)
     const auto at = [stride](std::size_t x, std::size_t y) { return (y + 1) * stride + x + 1; };
     // Raw pointers, as a byte written through a vector's own could be any of
     // its members to the compiler.
-    std::vector<std::uint8_t> stateBuffer(stride * (height + 2), 0);
-    std::vector<std::uint32_t> meansBuffer(stateBuffer.size(), 0);
+    BlockMask stateBuffer(stride * (height + 2), 0);
+    PooledVector<std::uint32_t> meansBuffer(stateBuffer.size(), 0);
     std::uint8_t* const state = stateBuffer.data();
     std::uint32_t* const means = meansBuffer.data();
     const ScanBlock* const blocks = b.blocks.data();
@@ -123,7 +123,7 @@ std::vector<std::uint8_t> growBacking(const ScanBlocks& b)
                 stack.push_back(q);
             }
     }
-    std::vector<std::uint8_t> backing(b.blocks.size());
+    BlockMask backing(b.blocks.size());
     for (std::size_t y = 0; y < height; ++y)
         std::transform(state + at(0, y), state + at(width, y), backing.begin() + static_cast<std::ptrdiff_t>(y * width),
                        [](std::uint8_t s) { return s == Reached ? 1 : 0; });

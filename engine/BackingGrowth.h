@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockMask.h"
 #include "engine/ScanBlocks.h"
 
 #include <cstdint>
@@ -16,6 +17,6 @@ constexpr double FlatVariance = 40.0;
 // from the flat blocks along the border through flat blocks of the
 // backing's own hue (the median of the border's), each close in colour to
 // its neighbour. What it cannot reach (notes, their print) stays 0.
-[[nodiscard]] std::vector<std::uint8_t> growBacking(const ScanBlocks& b);
+[[nodiscard]] BlockMask growBacking(const ScanBlocks& b);
 
 } // namespace kvindo

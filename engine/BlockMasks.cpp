@@ -23,7 +23,7 @@ int partOf(int length)
 // window: only elements whose window lies in the buffer are kept exact.
 // Each step writes into the other buffer, so that it reads the values of
 // the step before.
-void orWindows(std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& other, std::size_t spacing, int part)
+void orWindows(BlockMask& data, BlockMask& other, std::size_t spacing, int part)
 {
     other.resize(data.size());
     for (std::size_t reach = spacing; reach < static_cast<std::size_t>(part) * spacing; reach *= 2) {
@@ -42,7 +42,7 @@ void orWindows(std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& other
 // Each row is laid out with the radius in zeros on either side, and the
 // grid with the radius in zero rows above and below, so that a square's
 // window always lies in the buffer; both are grown by doubling windows.
-std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int width, int height, int radius)
+BlockMask dilated(const BlockMask& mask, int width, int height, int radius)
 {
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
@@ -52,14 +52,14 @@ std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int wid
     const auto second = static_cast<std::size_t>(length - part);
 
     const std::size_t stride = w + 2 * r;
-    std::vector<std::uint8_t> rows(stride * h, 0);
+    BlockMask rows(stride * h, 0);
     for (std::size_t y = 0; y < h; ++y)
         std::transform(mask.begin() + static_cast<std::ptrdiff_t>(y * w), mask.begin() + static_cast<std::ptrdiff_t>((y + 1) * w),
                        rows.begin() + static_cast<std::ptrdiff_t>(y * stride + r), [](std::uint8_t v) { return v != 0 ? 1 : 0; });
-    std::vector<std::uint8_t> other;
+    BlockMask other;
     orWindows(rows, other, 1, part);
 
-    std::vector<std::uint8_t> columns((h + 2 * r) * w, 0);
+    BlockMask columns((h + 2 * r) * w, 0);
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* in = rows.data() + y * stride;
         std::uint8_t* out = columns.data() + (y + r) * w;
@@ -68,38 +68,38 @@ std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int wid
     }
     orWindows(columns, other, w, part);
 
-    std::vector<std::uint8_t> grown(w * h);
+    BlockMask grown(w * h);
     std::transform(columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(grown.size()),
                    columns.begin() + static_cast<std::ptrdiff_t>(second * w), grown.begin(),
                    [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a | b); });
     return grown;
 }
 
-std::vector<std::uint8_t> opened(const std::vector<std::uint8_t>& mask, int width, int height, int radius)
+BlockMask opened(const BlockMask& mask, int width, int height, int radius)
 {
     // Eroding is dilating what is not set; outside the grid counts as set,
     // so that a region along the border keeps it.
-    std::vector<std::uint8_t> inverse(mask.size());
+    BlockMask inverse(mask.size());
     std::transform(mask.begin(), mask.end(), inverse.begin(), [](std::uint8_t v) { return v != 0 ? 0 : 1; });
-    std::vector<std::uint8_t> eroded = dilated(inverse, width, height, radius);
+    BlockMask eroded = dilated(inverse, width, height, radius);
     for (std::uint8_t& v : eroded)
         v = v != 0 ? 0 : 1;
     return dilated(eroded, width, height, radius);
 }
 
-std::vector<std::uint8_t> withoutSpecks(const std::vector<std::uint8_t>& mask, int width, int height)
+BlockMask withoutSpecks(const BlockMask& mask, int width, int height)
 {
     // The mask as 0 and 1 with a border of zeros, so that every block has
     // eight neighbours to count.
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
     const std::size_t stride = w + 2;
-    std::vector<std::uint8_t> padded(stride * (h + 2), 0);
+    BlockMask padded(stride * (h + 2), 0);
     for (std::size_t y = 0; y < h; ++y)
         std::transform(mask.begin() + static_cast<std::ptrdiff_t>(y * w), mask.begin() + static_cast<std::ptrdiff_t>((y + 1) * w),
                        padded.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride + 1),
                        [](std::uint8_t v) { return v != 0 ? 1 : 0; });
-    std::vector<std::uint8_t> kept(w * h);
+    BlockMask kept(w * h);
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* above = padded.data() + y * stride;
         const std::uint8_t* row = above + stride;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BlockMask.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -10,18 +12,18 @@ namespace kvindo {
 
 // The mask with every set block grown into a square of the given radius:
 // along the rows, then along the columns.
-[[nodiscard]] std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int width, int height,
+[[nodiscard]] BlockMask dilated(const BlockMask& mask, int width, int height,
                                                 int radius);
 
 // The mask with what a square of the given radius does not fit in taken
 // away (eroded, then dilated): clusters of noise go, a region keeps its
 // shape.
-[[nodiscard]] std::vector<std::uint8_t> opened(const std::vector<std::uint8_t>& mask, int width, int height,
+[[nodiscard]] BlockMask opened(const BlockMask& mask, int width, int height,
                                                int radius);
 
 // The mask without its specks: set blocks with fewer than two set
 // neighbours, as the backing's noise leaves here and there, which growing
 // would swell into blobs that join a note to its surroundings.
-[[nodiscard]] std::vector<std::uint8_t> withoutSpecks(const std::vector<std::uint8_t>& mask, int width, int height);
+[[nodiscard]] BlockMask withoutSpecks(const BlockMask& mask, int width, int height);
 
 } // namespace kvindo

@@ -8,7 +8,7 @@ namespace {
 
 // The runs of set blocks of each row, row by row and left to right;
 // rowStart[y] is the first of row y, rowStart[height] their count.
-void findRuns(const std::vector<std::uint8_t>& mask, int width, int height, std::vector<BlockRun>& runs,
+void findRuns(const BlockMask& mask, int width, int height, std::vector<BlockRun>& runs,
               std::vector<std::size_t>& rowStart)
 {
     rowStart.resize(static_cast<std::size_t>(height) + 1);
@@ -52,7 +52,7 @@ void join(std::vector<std::size_t>& parent, std::size_t a, std::size_t b)
 
 } // namespace
 
-BlockRegions connectedRegions(const std::vector<std::uint8_t>& mask, int width, int height)
+BlockRegions connectedRegions(const BlockMask& mask, int width, int height)
 {
     BlockRegions regions;
     std::vector<BlockRun> runs;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BlockMask.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,7 +29,7 @@ public:
     [[nodiscard]] std::size_t blocks(std::size_t region) const noexcept { return m_blocks[region]; }
 
 private:
-    friend BlockRegions connectedRegions(const std::vector<std::uint8_t>& mask, int width, int height);
+    friend BlockRegions connectedRegions(const BlockMask& mask, int width, int height);
 
     std::vector<BlockRun> m_runs;        // region by region
     std::vector<std::size_t> m_first{0}; // where each region's runs start, then where the last ends
@@ -36,7 +38,7 @@ private:
 
 // The regions of the set blocks (not 0) of a mask, width x height blocks row
 // by row, in the order of their first blocks row by row.
-[[nodiscard]] BlockRegions connectedRegions(const std::vector<std::uint8_t>& mask, int width, int height);
+[[nodiscard]] BlockRegions connectedRegions(const BlockMask& mask, int width, int height);
 
 // A region of blocks by its rows: the leftmost and the rightmost block of
 // every row (-1 for both in a row without any).

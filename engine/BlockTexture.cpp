@@ -112,9 +112,9 @@ private:
 
 // The means of the blocks' gray means over the square of the given radius
 // round each block, clipped to the grid.
-std::vector<double> cellMeans(const ScanBlocks& b, int radius)
+PooledVector<double> cellMeans(const ScanBlocks& b, int radius)
 {
-    std::vector<double> means;
+    PooledVector<double> means;
     means.reserve(b.blocks.size());
     BoxSums box(b.width, b.height, radius);
     for (int y = 0; y < b.height; ++y) {
@@ -161,7 +161,7 @@ private:
 // The texture of every block, from the gray means of the blocks' cells
 // (meansOf(y): row y of them), row by row into `texture`.
 template <typename MeansOf>
-void textureOf(const ScanBlocks& b, int cell, MeansOf& meansOf, std::vector<double>& texture)
+void textureOf(const ScanBlocks& b, int cell, MeansOf& meansOf, PooledVector<double>& texture)
 {
     // Bends across the columns and across the rows of the cells' means,
     // where a block has cells on either side; 0 elsewhere.
@@ -223,7 +223,7 @@ Texture measureTexture(const ScanBlocks& b)
     };
     // Each block's cell: the mean of the blocks round it, a cell wide.
     if (cell > 1) {
-        const std::vector<double> means = cellMeans(b, cell / 2);
+        const PooledVector<double> means = cellMeans(b, cell / 2);
         auto rowOf = [&](int y) { return means.data() + index(0, y); };
         textureOf(b, cell, rowOf, t.values);
     } else {
@@ -232,7 +232,7 @@ Texture measureTexture(const ScanBlocks& b)
         textureOf(b, cell, rowOf, t.values);
     }
     t.reach = TextureRadius * cell + cell / 2;
-    const std::vector<double>& texture = t.values;
+    const PooledVector<double>& texture = t.values;
     // The backing's noise: the median texture just inside the border, where
     // the blocks have neighbours to bend from.
     std::vector<double> inside;
@@ -250,10 +250,10 @@ Texture measureTexture(const ScanBlocks& b)
     return t;
 }
 
-std::vector<std::uint8_t> Texture::above(double overNoise) const
+BlockMask Texture::above(double overNoise) const
 {
     const double threshold = std::max(LeastTexture, overNoise * noise);
-    std::vector<std::uint8_t> mask(values.size());
+    BlockMask mask(values.size());
     std::transform(values.begin(), values.end(), mask.begin(), [threshold](double v) { return v > threshold ? 1 : 0; });
     return mask;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockMask.h"
 #include "engine/ScanBlocks.h"
 
 #include <cstdint>
@@ -16,13 +17,13 @@ namespace kvindo {
 // smaller than a few pixels are taken together first, so that the sensor's
 // noise averages out.
 struct Texture {
-    std::vector<double> values; // per block, row by row
+    PooledVector<double> values; // per block, row by row
     double noise = 0;           // the backing's own: the median texture just inside the scan's border
     int reach = 0;              // how far, in blocks, texture reaches past a textured region's edge
 
     // The blocks textured overNoise times the backing's noise or more
     // (and at least a little, where the backing has no noise): 1 where so.
-    [[nodiscard]] std::vector<std::uint8_t> above(double overNoise) const;
+    [[nodiscard]] BlockMask above(double overNoise) const;
 };
 [[nodiscard]] Texture measureTexture(const ScanBlocks& b);
 

@@ -133,7 +133,7 @@ std::optional<FoundNote> noteOfRegion(const ScanBlocks& b, std::span<const Block
 
 } // namespace
 
-std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::uint8_t>& mask, double grownPx,
+std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const BlockMask& mask, double grownPx,
                                    double leastCover)
 {
     std::vector<FoundNote> notes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockMask.h"
 #include "engine/NoteFinder.h"
 #include "engine/ScanBlocks.h"
 
@@ -19,7 +20,7 @@ inline constexpr double MmPerInch = 25.4;
 // for one is the part of a note the scan cuts off. grownPx: how far the
 // mask was grown from what the scan shows, taken off each rectangle again;
 // leastCover: the share of its rectangle a region itself must cover.
-[[nodiscard]] std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const std::vector<std::uint8_t>& mask,
+[[nodiscard]] std::vector<FoundNote> notesOfMask(const ScanBlocks& b, const BlockMask& mask,
                                                  double grownPx, double leastCover = 0);
 
 } // namespace kvindo

@@ -50,7 +50,7 @@ constexpr int ThinLineBlocks = 2;
 // come within a few units in their last place of those quotients, so that
 // covers itself is asked only about a block within Sure millimetres of the
 // note's edge.
-void clearCovered(std::vector<std::uint8_t>& off, const ScanBlocks& b, const NoteFrame& f)
+void clearCovered(BlockMask& off, const ScanBlocks& b, const NoteFrame& f)
 {
     constexpr double Sure = 1e-6;
     const double det = f.alongMm.x * f.acrossMm.y - f.alongMm.y * f.acrossMm.x;
@@ -65,7 +65,7 @@ void clearCovered(std::vector<std::uint8_t>& off, const ScanBlocks& b, const Not
     constexpr std::uint8_t Off = 0;
     constexpr std::uint8_t On = 1;
     constexpr std::uint8_t Edge = 2;
-    std::vector<std::uint8_t> side(static_cast<std::size_t>(width), Edge);
+    BlockMask side(static_cast<std::size_t>(width), Edge);
     std::uint8_t* const places = side.data();
     for (int y = 0; y < b.height; ++y) {
         const double dy = (y + 0.5) * factor - f.origin.y;
@@ -94,7 +94,7 @@ class OffNotes {
 public:
     explicit OffNotes(const ScanBlocks& b) : m_blocks(b) {}
 
-    const std::vector<std::uint8_t>& of(const std::vector<NoteFrame>& notes)
+    const BlockMask& of(const std::vector<NoteFrame>& notes)
     {
         if (m_off.empty() || !std::equal(notes.begin(), notes.end(), m_notes.begin(), m_notes.end(), identical)) {
             m_notes = notes;
@@ -115,13 +115,13 @@ public:
 private:
     const ScanBlocks& m_blocks;
     std::vector<NoteFrame> m_notes;
-    std::vector<std::uint8_t> m_off;
+    BlockMask m_off;
 };
 
 // The mask without the blocks that are not off the notes.
-std::vector<std::uint8_t> withoutNotes(const std::vector<std::uint8_t>& mask, const std::vector<std::uint8_t>& off)
+BlockMask withoutNotes(const BlockMask& mask, const BlockMask& off)
 {
-    std::vector<std::uint8_t> kept(mask.size());
+    BlockMask kept(mask.size());
     std::transform(mask.begin(), mask.end(), off.begin(), kept.begin(),
                    [](std::uint8_t m, std::uint8_t o) { return o != 0 ? m : 0; });
     return kept;
@@ -168,7 +168,7 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
     if (source.width() < 8 || source.height() < 8)
         return notes;
     const ScanBlocks blocks = measureBlocks(source, ReducedSide);
-    std::vector<std::uint8_t> offTheBacking = growBacking(blocks);
+    BlockMask offTheBacking = growBacking(blocks);
     for (std::uint8_t& block : offTheBacking)
         block = block == 0 ? 1 : 0;
     notes = notesOfMask(blocks, offTheBacking, 0);
@@ -193,17 +193,17 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
             texture = measureTexture(blocks);
         return *texture;
     };
-    std::optional<std::vector<std::uint8_t>> clearMask;
-    const auto clearMaskOf = [&]() -> const std::vector<std::uint8_t>& {
+    std::optional<BlockMask> clearMask;
+    const auto clearMaskOf = [&]() -> const BlockMask& {
         if (!clearMask)
             clearMask = textureOf().above(ClearTexture);
         return *clearMask;
     };
-    std::array<std::optional<std::vector<std::uint8_t>>, 4> made;
-    const auto maskOf = [&](Mask mask) -> const std::vector<std::uint8_t>& {
+    std::array<std::optional<BlockMask>, 4> made;
+    const auto maskOf = [&](Mask mask) -> const BlockMask& {
         if (mask == Mask::OffTheBacking)
             return offTheBacking;
-        std::optional<std::vector<std::uint8_t>>& kept = made[static_cast<std::size_t>(mask)];
+        std::optional<BlockMask>& kept = made[static_cast<std::size_t>(mask)];
         if (kept)
             return *kept;
         switch (mask) {
@@ -251,14 +251,14 @@ std::vector<FoundNote> findNotesOnScan(const Image& source)
         if (!roomForAnotherNote(source, wholes))
             break;
         const int radius = look.growPx > 0 ? std::max(1, look.growPx / blocks.factor) : 0;
-        const std::vector<std::uint8_t>* mask = &maskOf(look.mask);
+        const BlockMask* mask = &maskOf(look.mask);
         const int reachBlocks = look.textured ? textureOf().reach : 0;
-        std::vector<std::uint8_t> cleared;
+        BlockMask cleared;
         if (!wholes.empty()) {
             cleared = withoutNotes(*mask, offNotes.of(wholes));
             mask = &cleared;
         }
-        std::vector<std::uint8_t> grown;
+        BlockMask grown;
         if (radius > 0) {
             grown = dilated(*mask, blocks.width, blocks.height, radius);
             mask = &grown;

@@ -24,9 +24,9 @@ constexpr int ReducedSide = 600;
 constexpr int LightLevel = 70;
 
 // 1 for the blocks whose mean level is light.
-std::vector<std::uint8_t> lightBlocks(const GrayBlocks& b)
+BlockMask lightBlocks(const GrayBlocks& b)
 {
-    std::vector<std::uint8_t> light(b.means.size());
+    BlockMask light(b.means.size());
     std::transform(b.means.begin(), b.means.end(), light.begin(), [](double mean) { return mean >= LightLevel ? 1 : 0; });
     return light;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BufferPool.h"
 #include "engine/Image.h"
 
 #include <array>
@@ -22,7 +23,7 @@ struct ScanBlocks {
     int width = 0;
     int height = 0;
     int factor = 1;
-    std::vector<ScanBlock> blocks;
+    PooledVector<ScanBlock> blocks;
 
     [[nodiscard]] const ScanBlock& at(int x, int y) const
     {
@@ -41,7 +42,7 @@ struct GrayBlocks {
     int width = 0;
     int height = 0;
     int factor = 1;
-    std::vector<double> means; // row by row
+    PooledVector<double> means; // row by row
 };
 [[nodiscard]] GrayBlocks measureGrayBlocks(const Image& source, int reducedSide);
 

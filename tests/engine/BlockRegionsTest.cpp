@@ -25,7 +25,7 @@ TEST(BlockRegions, RegionsJoinAtCornersAndComeInTheOrderOfTheirFirstBlocks)
     };
     const int width = static_cast<int>(picture[0].size());
     const int height = static_cast<int>(picture.size());
-    std::vector<std::uint8_t> mask;
+    BlockMask mask;
     for (const std::string& row : picture)
         for (const char c : row)
             mask.push_back(c == '.' ? 0 : 1);

@@ -35,7 +35,7 @@ bool inPatch(int x, int y) { return x >= 30 && x < 50 && y >= 15 && y < 27; }
 // A small, fixed noise of about half a level.
 double noise(int x, int y) { return ((x * 7 + y * 13) % 5 - 2) * 0.25; }
 
-std::uint8_t at(const std::vector<std::uint8_t>& mask, int x, int y)
+std::uint8_t at(const BlockMask& mask, int x, int y)
 {
     return mask[static_cast<std::size_t>(y * Width + x)];
 }
@@ -58,7 +58,7 @@ TEST(BlockTexture, PrintedPaperStandsApartFromAShadowAndACardDoesNot)
             return level;
         });
         const Texture texture = measureTexture(b);
-        const std::vector<std::uint8_t> mask = texture.above(3.0);
+        const BlockMask mask = texture.above(3.0);
         const int reach = texture.reach;
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x) {
@@ -77,7 +77,7 @@ TEST(BlockTexture, PrintedPaperStandsApartFromAShadowAndACardDoesNot)
 
 TEST(BlockMasks, OpeningClearsClustersSmallerThanItsSquareAndKeepsARegion)
 {
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(Width * Height), 0);
+    BlockMask mask(static_cast<std::size_t>(Width * Height), 0);
     const auto set = [&](int x0, int y0, int w, int h) {
         for (int y = y0; y < y0 + h; ++y)
             for (int x = x0; x < x0 + w; ++x)
@@ -86,7 +86,7 @@ TEST(BlockMasks, OpeningClearsClustersSmallerThanItsSquareAndKeepsARegion)
     set(3, 3, 2, 2);      // a cluster of noise
     set(20, 10, 12, 8);   // a region
     set(0, 30, 6, 10);    // a region in the corner, along the border
-    const std::vector<std::uint8_t> open = opened(mask, Width, Height, 1);
+    const BlockMask open = opened(mask, Width, Height, 1);
     EXPECT_EQ(at(open, 3, 3), 0);
     EXPECT_EQ(at(open, 4, 4), 0);
     for (const auto& [x, y] : {std::pair{20, 10}, std::pair{31, 17}, std::pair{25, 14}, std::pair{0, 39}, std::pair{5, 30}})
@@ -99,12 +99,12 @@ TEST(BlockMasks, DilationSetsTheSquareRoundEverySetBlockClippedToTheGrid)
     // Set blocks in a corner, beside an edge and inside, so that the squares
     // round them run off the grid, overlap and stand apart.
     const std::vector<std::pair<int, int>> set = {{0, 0}, {59, 17}, {30, 20}, {33, 22}, {12, 39}};
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(Width * Height), 0);
+    BlockMask mask(static_cast<std::size_t>(Width * Height), 0);
     for (const auto& [x, y] : set)
         mask[static_cast<std::size_t>(y * Width + x)] = 7; // any value but 0 is set
     for (const int radius : {1, 2, 5, 8, 16}) {
         SCOPED_TRACE(radius);
-        const std::vector<std::uint8_t> grown = dilated(mask, Width, Height, radius);
+        const BlockMask grown = dilated(mask, Width, Height, radius);
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x) {
                 const bool near = std::any_of(set.begin(), set.end(), [&](const std::pair<int, int>& p) {
@@ -117,7 +117,7 @@ TEST(BlockMasks, DilationSetsTheSquareRoundEverySetBlockClippedToTheGrid)
 
 TEST(BlockMasks, SpecksWithFewerThanTwoNeighboursGo)
 {
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(Width * Height), 0);
+    BlockMask mask(static_cast<std::size_t>(Width * Height), 0);
     const auto set = [&](int x, int y) { mask[static_cast<std::size_t>(y * Width + x)] = 1; };
     set(0, 0); // a pair in the corner: one neighbour each
     set(1, 0);
@@ -128,8 +128,8 @@ TEST(BlockMasks, SpecksWithFewerThanTwoNeighboursGo)
     set(40, 10); // a chain of three touching at their corners: only the middle has two
     set(41, 11);
     set(40, 12);
-    const std::vector<std::uint8_t> kept = withoutSpecks(mask, Width, Height);
-    std::vector<std::uint8_t> expected(mask.size(), 0);
+    const BlockMask kept = withoutSpecks(mask, Width, Height);
+    BlockMask expected(mask.size(), 0);
     for (const auto& [x, y] : {std::pair{11, 39}, std::pair{41, 11}})
         expected[static_cast<std::size_t>(y * Width + x)] = 1;
     EXPECT_EQ(kept, expected);

@@ -69,22 +69,16 @@ TesseractOpinion::TesseractOpinion(std::filesystem::path tessdata, std::string l
     : m_tessdata(std::move(tessdata))
     , m_language(std::move(language))
 {
+    RecogniserPtr first = load();
+    m_available = first != nullptr;
+    if (first)
+        m_idle.push_back(std::move(first));
 }
 
 TesseractOpinion::~TesseractOpinion() = default;
 
 bool TesseractOpinion::available() const
 {
-    // Loading takes a noticeable time, and most runs never ask: the first
-    // question loads the first recogniser.
-    std::call_once(m_firstLoad, [this] {
-        RecogniserPtr first = load();
-        m_available = first != nullptr;
-        if (first) {
-            const std::lock_guard lock(m_poolMutex);
-            m_idle.push_back(std::move(first));
-        }
-    });
     return m_available;
 }
 
@@ -141,7 +135,7 @@ void TesseractOpinion::giveBack(RecogniserPtr recogniser) const
 
 std::optional<FieldText> TesseractOpinion::readDigits(const Image& field) const
 {
-    if (!available())
+    if (!m_available)
         return std::nullopt;
     const std::optional<FieldRaster> page = prepareFieldRaster(field);
     if (!page)

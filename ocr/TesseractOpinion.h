@@ -26,9 +26,8 @@ class TesseractOpinion final : public FieldOpinion {
 public:
     // tessdata: the folder holding <language>.traineddata; empty means
     // Tesseract's own default (TESSDATA_PREFIX or its build-time folder).
-    // Nothing is loaded until the reader is first asked something:
-    // available() (or the first reading) loads one recogniser and tells
-    // whether that worked.
+    // Loads one recogniser straight away; available() tells whether that
+    // worked.
     explicit TesseractOpinion(std::filesystem::path tessdata = {}, std::string language = "eng");
     ~TesseractOpinion() override;
 
@@ -61,8 +60,7 @@ private:
 
     std::filesystem::path m_tessdata;
     std::string m_language;
-    mutable std::once_flag m_firstLoad;
-    mutable bool m_available = false;
+    bool m_available = false;
     mutable std::mutex m_poolMutex;
     mutable std::vector<RecogniserPtr> m_idle;
 };

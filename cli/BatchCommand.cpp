@@ -5,20 +5,15 @@
 #include "batch/ReportPages.h"
 #include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
-#include "io/ImagePlugins.h"
 #include "cli/PageFile.h"
 #include "cli/ProgressBar.h"
+#include "cli/ReadingSetup.h"
 #include "cli/SameFile.h"
-#include "cli/SecondOpinion.h"
-#include "engine/AnalyzeNote.h"
-#include "engine/BuiltinEtalon.h"
-#include "engine/RefinedReading.h"
 #include "io/ImageFile.h"
 
 #include <exception>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace kvindo::cli {
@@ -90,12 +85,7 @@ int BatchCommand::run(const CommandLine& line)
               << (listing.otherImages == 1 ? " image file that is" : " image files that are")
               << " not .bmp (PNG, JPEG, TIFF); --all-images reads them too\n";
 
-    const ReferenceGlyphsLoaded glyphs;
-    // The gray table fills beside the start-up work and the first scans.
-    const std::jthread preparation(PrepareAnalysis);
-    loadImagePluginsOnThisThread();
-    if (line.refine)
-        PrepareRefinedReading();
+    const ReadingSetup setup(line.refine);
     const PlainBatchLines plain(names, line.rename, line.refine);
     std::optional<ProgressBar> bar;
     if (m_progressBar) {
@@ -121,14 +111,11 @@ int BatchCommand::run(const CommandLine& line)
     };
     // The loader's messages name the file and the reason.
     const ImageLoader load = [](const fs::path& file) { return loadImage(file); };
-    // One second reader for all workers: it is safe to call from several
-    // threads, and loading it takes a while.
-    const std::unique_ptr<FieldOpinion> opinion = line.refine ? makeSecondOpinion() : nullptr;
     // Names outside the template say nothing about what the scans hold.
     const BatchOptions options{.rename = line.rename,
                                .jobs = line.jobs,
                                .refine = line.refine,
-                               .opinion = opinion.get(),
+                               .opinion = setup.opinion(),
                                .scoreTemplateNamesOnly = true};
     const BatchSummary summary = runBatch(line.folder, names, options, load, progress);
     if (bar)

@@ -4,22 +4,17 @@
 #include "cli/CommandLine.h"
 #include "cli/HelpText.h"
 #include "cli/MarkedOutput.h"
+#include "cli/ReadingSetup.h"
 #include "cli/ResultReport.h"
-#include "cli/SecondOpinion.h"
 #ifdef KVINDO_WITH_SCANNER
 #include "cli/ScanCommand.h"
 #endif
 #include "batch/OrderedWork.h"
-#include "engine/AnalyzeNote.h"
-#include "engine/BuiltinEtalon.h"
-#include "engine/RefinedReading.h"
 #include "io/ImageFile.h"
-#include "io/ImagePlugins.h"
 
 #include <exception>
 #include <iostream>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -101,14 +96,8 @@ int CliApp::analyze(const CommandLine& line)
         for (std::size_t k = 0; k < line.images.size(); ++k)
             targets[k] = marked->pathFor(line.images[k]);
     }
-    const ReferenceGlyphsLoaded glyphs;
-    // The gray table fills beside the start-up work and the first scans.
-    const std::jthread preparation(PrepareAnalysis);
-    loadImagePluginsOnThisThread();
-    if (line.refine)
-        PrepareRefinedReading();
-    const std::unique_ptr<FieldOpinion> opinion = line.refine ? makeSecondOpinion() : nullptr;
-    const AnalysisSettings settings{line.display, line.refine, opinion.get()};
+    const ReadingSetup setup(line.refine);
+    const AnalysisSettings settings{line.display, line.refine, setup.opinion()};
     int status = 0;
     // The images are analysed on worker threads and reported in their order.
     makeInOrder<FileReport>(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/LargePages.h"
 #include "engine/BufferPool.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ namespace kvindo {
 // the first one the taking thread is not done with, so at most window
 // items are between being made and being taken at any time. Each worker
 // keeps the large buffers of the scans it reads for its next ones (a
-// BufferPool, told after each item that a scan is over).
+// BufferPool on large pages, told after each item that a scan is over).
 template <typename Result>
 class OrderedWork {
 public:
@@ -42,7 +43,7 @@ public:
     void work() noexcept
     {
         try {
-            BufferPool pool;
+            BufferPool pool(BufferPool::DefaultLimitBytes, &largePages());
             const BufferPoolScope usePool(pool);
             for (;;) {
                 const std::size_t index = nextItem();

@@ -10,12 +10,17 @@ namespace {
 
 thread_local BufferPool* t_current = nullptr;
 
-// A large buffer starts with a header holding the bytes usable after it, so
-// that a buffer larger than asked for (a kept one reused) is known at its
-// release. The header keeps the buffer's alignment that of the global
-// allocator.
-constexpr std::size_t HeaderBytes = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-static_assert(HeaderBytes >= sizeof(std::size_t));
+// A large buffer starts with a header holding the bytes usable after it and
+// the source it came from (null for the global allocator), so that a buffer
+// larger than asked for (a kept one reused) is known at its release and
+// goes back where it came from, whichever pool is current then. The header
+// keeps the buffer's alignment that of the global allocator.
+struct Header {
+    std::size_t capacity;
+    PageSource* source;
+};
+constexpr std::size_t HeaderBytes = std::max(sizeof(Header), std::size_t{__STDCPP_DEFAULT_NEW_ALIGNMENT__});
+static_assert(HeaderBytes % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
 
 // A new buffer is made this much larger than asked for, in whole steps, so
 // that the next scan, a little larger, still fits it (and, when it is of
@@ -34,23 +39,33 @@ constexpr std::size_t MostOversize = 8;
 // system.
 constexpr std::uint64_t IdleScans = BufferPool::IdleScans;
 
-std::size_t capacityOf(const void* block) noexcept
+Header headerOf(const void* block) noexcept
 {
-    std::size_t capacity = 0;
-    std::memcpy(&capacity, block, sizeof capacity);
-    return capacity;
+    Header header{};
+    std::memcpy(&header, block, sizeof header);
+    return header;
 }
 
 void* blockOf(void* p) noexcept { return static_cast<unsigned char*>(p) - HeaderBytes; }
 void* dataOf(void* block) noexcept { return static_cast<unsigned char*>(block) + HeaderBytes; }
 
-void* newBlock(std::size_t capacity)
+void* newBlock(std::size_t capacity, PageSource* source)
 {
     if (capacity > std::numeric_limits<std::size_t>::max() - HeaderBytes)
         throw std::bad_alloc();
-    void* block = ::operator new(HeaderBytes + capacity);
-    std::memcpy(block, &capacity, sizeof capacity);
+    void* block = source != nullptr ? source->allocate(HeaderBytes + capacity) : ::operator new(HeaderBytes + capacity);
+    const Header header{capacity, source};
+    std::memcpy(block, &header, sizeof header);
     return block;
+}
+
+void freeBlock(void* block) noexcept
+{
+    const Header header = headerOf(block);
+    if (header.source != nullptr)
+        header.source->release(block, HeaderBytes + header.capacity);
+    else
+        ::operator delete(block);
 }
 
 std::size_t withHeadroom(std::size_t bytes) noexcept
@@ -63,15 +78,15 @@ std::size_t withHeadroom(std::size_t bytes) noexcept
 
 } // namespace
 
-BufferPool::BufferPool(std::size_t limitBytes) noexcept
-    : m_limitBytes(limitBytes)
+BufferPool::BufferPool(std::size_t limitBytes, PageSource* source) noexcept
+    : m_limitBytes(limitBytes), m_source(source)
 {
 }
 
 BufferPool::~BufferPool()
 {
     for (const Kept& kept : m_kept)
-        ::operator delete(kept.block);
+        freeBlock(kept.block);
 }
 
 BufferPool* BufferPool::current() noexcept { return t_current; }
@@ -116,13 +131,13 @@ void* BufferPool::take(std::size_t bytes) noexcept
 void BufferPool::keep(void* block, std::size_t capacity) noexcept
 {
     if (capacity > m_limitBytes - std::min(m_keptBytes, m_limitBytes)) {
-        ::operator delete(block);
+        freeBlock(block);
         return;
     }
     try {
         m_kept.push_back({block, capacity, m_scan});
     } catch (...) {
-        ::operator delete(block);
+        freeBlock(block);
         return;
     }
     m_keptBytes += capacity;
@@ -130,7 +145,7 @@ void BufferPool::keep(void* block, std::size_t capacity) noexcept
 
 void BufferPool::release(std::size_t index) noexcept
 {
-    ::operator delete(m_kept[index].block);
+    freeBlock(m_kept[index].block);
     m_keptBytes -= m_kept[index].capacity;
     m_kept[index] = m_kept.back();
     m_kept.pop_back();
@@ -142,10 +157,10 @@ void* BufferPool::allocate(std::size_t bytes)
         return ::operator new(bytes);
     BufferPool* pool = t_current;
     if (pool == nullptr)
-        return dataOf(newBlock(bytes));
+        return dataOf(newBlock(bytes, nullptr));
     if (void* block = pool->take(bytes))
         return dataOf(block);
-    return dataOf(newBlock(withHeadroom(pool->sizeForNew(bytes))));
+    return dataOf(newBlock(withHeadroom(pool->sizeForNew(bytes)), pool->m_source));
 }
 
 void BufferPool::deallocate(void* p, std::size_t bytes) noexcept
@@ -158,9 +173,9 @@ void BufferPool::deallocate(void* p, std::size_t bytes) noexcept
     }
     void* block = blockOf(p);
     if (BufferPool* pool = t_current)
-        pool->keep(block, capacityOf(block));
+        pool->keep(block, headerOf(block).capacity);
     else
-        ::operator delete(block);
+        freeBlock(block);
 }
 
 BufferPoolScope::BufferPoolScope(BufferPool& pool) noexcept

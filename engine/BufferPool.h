@@ -24,6 +24,18 @@ namespace kvindo {
 // (as scanDone counts them) go back to the system, so that one huge page
 // does not keep its memory through the smaller ones after it; and the pool
 // never keeps more than its limit.
+// Where a pool gets the memory of the buffers it makes, and gives it back:
+// the global allocator, unless the platform offers memory that is cheaper to
+// fault in (pages the kernel maps two megabytes at a time, say).
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    // At least `bytes`, aligned for any type; throws std::bad_alloc.
+    [[nodiscard]] virtual void* allocate(std::size_t bytes) = 0;
+    // A block from allocate, with the byte count asked for then.
+    virtual void release(void* block, std::size_t bytes) noexcept = 0;
+};
+
 class BufferPool {
 public:
     // Buffers of at least this many bytes go through the pool.
@@ -33,7 +45,9 @@ public:
     // A kept buffer that no request took in this many scans is released.
     static constexpr std::uint64_t IdleScans = 16;
 
-    explicit BufferPool(std::size_t limitBytes = DefaultLimitBytes) noexcept;
+    // The buffers the pool makes come from `source`, or from the global
+    // allocator without one; a source outlives every buffer it gave.
+    explicit BufferPool(std::size_t limitBytes = DefaultLimitBytes, PageSource* source = nullptr) noexcept;
     ~BufferPool();
     BufferPool(const BufferPool&) = delete;
     BufferPool& operator=(const BufferPool&) = delete;
@@ -59,7 +73,7 @@ private:
     friend class BufferPoolScope;
 
     struct Kept {
-        void* block = nullptr;      // as the global allocator gave it
+        void* block = nullptr;      // as its source gave it
         std::size_t capacity = 0;   // bytes usable after the header
         std::uint64_t lastUsed = 0; // the scan in which it was last given back
     };
@@ -72,6 +86,7 @@ private:
     void release(std::size_t index) noexcept;
 
     std::size_t m_limitBytes;
+    PageSource* m_source;
     std::size_t m_keptBytes = 0;
     std::uint64_t m_scan = 0;
     std::vector<Kept> m_kept;

@@ -2,6 +2,7 @@
 // or on two, give what they give on fresh memory: the readings to the last
 // bit and the marked images byte for byte.
 #include "PlannedScan.h"
+#include "batch/LargePages.h"
 #include "engine/BufferPool.h"
 #include "engine/BuiltinEtalon.h"
 #include "engine/RefinedPage.h"
@@ -112,10 +113,11 @@ Outcome analyse(const Image& scan)
     return outcome;
 }
 
-// The outcomes of every scan, twice over, through one pool.
+// The outcomes of every scan, twice over, through one pool on the memory
+// the programs' runs use.
 std::vector<Outcome> throughOnePool()
 {
-    BufferPool pool;
+    BufferPool pool(BufferPool::DefaultLimitBytes, &largePages());
     const BufferPoolScope scope(pool);
     std::vector<Outcome> outcomes;
     for (int round = 0; round < 2; ++round)

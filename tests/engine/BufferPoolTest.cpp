@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -97,6 +98,59 @@ TEST(BufferPoolTest, ScopesNestAndRestoreThePoolBefore)
     EXPECT_EQ(BufferPool::current(), &outer);
     EXPECT_EQ(inner.keptBuffers(), 1u);
     EXPECT_EQ(outer.keptBuffers(), 0u);
+}
+
+// A source that hands out global memory and records what is out.
+class CountingSource final : public PageSource {
+public:
+    void* allocate(std::size_t bytes) override
+    {
+        void* block = ::operator new(bytes);
+        m_out[block] = bytes;
+        ++m_made;
+        return block;
+    }
+    void release(void* block, std::size_t bytes) noexcept override
+    {
+        const auto it = m_out.find(block);
+        ASSERT_NE(it, m_out.end()) << "released a block the source did not make";
+        EXPECT_EQ(it->second, bytes);
+        m_out.erase(it);
+        ::operator delete(block);
+    }
+    [[nodiscard]] std::size_t made() const { return m_made; }
+    [[nodiscard]] std::size_t out() const { return m_out.size(); }
+
+private:
+    std::map<void*, std::size_t> m_out;
+    std::size_t m_made = 0;
+};
+
+TEST(BufferPoolTest, EveryBufferGoesBackWhereItCameFrom)
+{
+    CountingSource source;
+    // Made with no pool current, given back to a pool with a source.
+    auto* early = new PooledVector<std::uint8_t>(Mb);
+    // Made by the pool, given back with no pool current.
+    PooledVector<std::uint8_t>* escaped = nullptr;
+    {
+        BufferPool pool(BufferPool::DefaultLimitBytes, &source);
+        const BufferPoolScope scope(pool);
+        {
+            const Image scan = Image::forOverwrite(PixelFormat::Rgb24, 1000, 1000);
+            EXPECT_EQ(source.made(), 1u);
+        }
+        escaped = new PooledVector<std::uint8_t>(8 * Mb);
+        EXPECT_EQ(source.made(), 2u);
+        delete early;
+        EXPECT_EQ(pool.keptBuffers(), 2u);
+        // Small buffers never reach the source.
+        const PooledVector<std::uint8_t> small(1000);
+        EXPECT_EQ(source.made(), 2u);
+    }
+    EXPECT_EQ(source.out(), 1u);
+    delete escaped;
+    EXPECT_EQ(source.out(), 0u);
 }
 
 } // namespace

@@ -12,11 +12,15 @@ ReadingSetup::ReadingSetup(bool refine)
 {
     loadImagePluginsOnThisThread();
     if (refine) {
-        PrepareRefinedReading();
         // One reader for all workers: it is safe to call from several
-        // threads, and loading it takes a while.
-        m_opinion = makeSecondOpinion();
+        // threads. It takes longer to load than the rest of the setup, and
+        // most scans never consult it, so the run starts without waiting.
+        m_opinion = loadSecondOpinionAside();
+        PrepareRefinedReading();
     }
+    // The first scan starts on a full table: filling it beside that scan
+    // costs the scan several times its own time in lock waits.
+    m_grayTable.join();
 }
 
 } // namespace kvindo::cli

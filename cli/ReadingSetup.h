@@ -11,7 +11,8 @@ namespace kvindo::cli {
 // What a command that reads a run of scans sets up before the first one:
 // the reference glyphs; the gray table, filled on a thread of its own
 // beside the rest and the first scans; the image plugins on this thread;
-// and, for the refined reading, its references and the second reader.
+// and, for the refined reading, its references and the second reader,
+// which goes on loading on a thread of its own after the setup.
 // Everything lasts while the setup does.
 class ReadingSetup {
 public:

@@ -12,4 +12,9 @@ namespace kvindo::cli {
 // on with the engine's matcher alone.
 [[nodiscard]] std::unique_ptr<FieldOpinion> makeSecondOpinion();
 
+// The same reader, loaded on a thread of its own: the run's first scans go
+// on while it loads, and the first of them that consults it waits for it.
+// Null where makeSecondOpinion gives null.
+[[nodiscard]] std::unique_ptr<FieldOpinion> loadSecondOpinionAside();
+
 } // namespace kvindo::cli

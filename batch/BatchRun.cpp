@@ -96,25 +96,31 @@ BatchFileResult finishFile(const std::filesystem::path& folder, const std::strin
     const bool byRefined = options.byRefinedReading && file.refined.has_value();
     file.byRefinedReading = byRefined;
     const bool usable = read && (byRefined || !faithfulGaveUp(file));
-    if (!options.rename && options.scoreTemplateNamesOnly && !followsNameTemplate(name)) {
+    // A listed name may hold folders (a run over a list of paths): the
+    // name scored is the file's own, and the file is renamed where it is.
+    const std::filesystem::path listed(name);
+    const std::string fileName = listed.filename().string();
+    const std::filesystem::path fileFolder = listed.has_parent_path() ? folder / listed.parent_path() : folder;
+    if (!options.rename && options.scoreTemplateNamesOnly && !followsNameTemplate(fileName)) {
         file.notScored = true;
         file.marks = counts.addNotScored();
         return file;
     }
     if (!options.rename && usable) {
         const AnalisysResult shown = byRefined ? refinedView(file.result, *file.refined) : file.result;
-        file.flags = ScoreFileName(name, shown.Zone1Number, shown.Zone2Number, shown.Denomination);
+        file.flags = ScoreFileName(fileName, shown.Zone1Number, shown.Zone2Number, shown.Denomination);
     }
-    const bool serialRight = !options.rename && read && file.refined && serialMatchesName(name, file.refined->serial);
+    const bool serialRight =
+        !options.rename && read && file.refined && serialMatchesName(fileName, file.refined->serial);
     file.marks = counts.add(file.flags, serialRight);
     if (options.rename && usable) {
         const std::string base = byRefined ? refinedBaseName(file.result, *file.refined) : newBaseName(file.result);
-        const RenameOutcome outcome = renameToFreeName(folder, name, base);
+        const RenameOutcome outcome = renameToFreeName(fileFolder, fileName, base);
         file.renameStatus = outcome.status;
         if (outcome.status == RenameStatus::Failed)
             file.renameError = (folder / name).string() + ": cannot rename: " + outcome.error.message();
         else if (outcome.status == RenameStatus::Renamed)
-            file.renamedTo = outcome.name;
+            file.renamedTo = (listed.parent_path() / outcome.name).string();
     }
     return file;
 }

@@ -19,7 +19,7 @@ namespace kvindo {
 
 // One file of a batch run, as the report shows it.
 struct BatchFileResult {
-    std::string name;              // as listed, UTF-8
+    std::string name;              // as listed, UTF-8: a folder's file name, or a path in a list of files
     AnalisysResult result;         // "#######", "#######", -1 when the file failed
     int flags = 0;                 // ScoreFileName's flags; 0 when renaming, failed, not scored or the faithful stages gave up
     FileMarks marks;
@@ -43,7 +43,7 @@ struct BatchFileResult {
     // loader's message, or "<file>: analysis failed: <reason>". Empty when
     // it was read and analysed.
     std::string error;
-    std::optional<std::string> renamedTo; // the new name, when the file was renamed
+    std::optional<std::string> renamedTo; // the new name, when the file was renamed (with name's folders)
     // In a renaming run, for a file that was read: what became of its name.
     std::optional<RenameStatus> renameStatus;
     // Why the rename failed, "<file>: cannot rename: <reason>"; empty when

@@ -42,8 +42,9 @@ void checkPages(const CommandLine& line, const std::vector<std::string>& names)
         throw UsageError("--report and --totals name the same file \"" + line.report->string() + "\"");
     for (const auto& [option, page] : pagesAskedFor(line))
         if (isOneOfTheScans(page, line.folder, names))
-            throw UsageError(option + " \"" + page.string() + "\" is one of the scans in \"" + line.folder.string()
-                             + "\"; a page is never written over a scan");
+            throw UsageError(option + " \"" + page.string() + "\" is one of the scans"
+                             + (line.filesFrom ? std::string(" listed") : " in \"" + line.folder.string() + "\"")
+                             + "; a page is never written over a scan");
     for (const auto& [option, page] : pagesAskedFor(line))
         checkPageCanBeWritten(page);
 }
@@ -72,11 +73,18 @@ bool isOneOfTheScans(const fs::path& file, const fs::path& folder, const std::ve
 int BatchCommand::run(const CommandLine& line)
 {
     BatchListing listing;
-    try {
-        listing = listBatchFolder(line.folder, line.allImages ? BatchFiles::AllImages : BatchFiles::Bmp);
-    } catch (const fs::filesystem_error& e) {
-        m_err << "kvindo: " << line.folder.string() << ": cannot list the folder: " << e.code().message() << '\n';
-        return 1;
+    if (line.filesFrom) {
+        // The files a list names, as given: the folder is then empty, and
+        // each name is a path.
+        for (const fs::path& file : line.images)
+            listing.names.push_back(file.string());
+    } else {
+        try {
+            listing = listBatchFolder(line.folder, line.allImages ? BatchFiles::AllImages : BatchFiles::Bmp);
+        } catch (const fs::filesystem_error& e) {
+            m_err << "kvindo: " << line.folder.string() << ": cannot list the folder: " << e.code().message() << '\n';
+            return 1;
+        }
     }
     const std::vector<std::string>& names = listing.names;
     checkPages(line, names);

@@ -2,10 +2,12 @@
 
 #include "cli/BatchCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/FileList.h"
 #include "cli/HelpText.h"
 #include "cli/MarkedOutput.h"
 #include "cli/ReadingSetup.h"
 #include "cli/ResultReport.h"
+#include "cli/TotalsCommand.h"
 #ifdef KVINDO_WITH_SCANNER
 #include "cli/ScanCommand.h"
 #endif
@@ -35,7 +37,7 @@ constexpr std::size_t SpareReports = 2;
 } // namespace
 
 CliApp::CliApp(std::ostream& out, std::ostream& err)
-    : m_out(out), m_err(err), m_progressBar(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1)
+    : m_out(out), m_err(err), m_in(&std::cin), m_progressBar(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1)
 {
 }
 
@@ -54,7 +56,9 @@ int CliApp::run(std::span<const std::string> args)
 int CliApp::runCommand(std::span<const std::string> args)
 {
     try {
-        const CommandLine line = parseCommandLine(args);
+        CommandLine line = parseCommandLine(args);
+        if (line.filesFrom)
+            line.images = readFileList(*line.filesFrom, line.nulSeparated, *m_in);
         switch (line.command) {
         case Command::Help:
             m_out << helpText();
@@ -66,6 +70,8 @@ int CliApp::runCommand(std::span<const std::string> args)
             return analyze(line);
         case Command::Batch:
             return BatchCommand(m_out, m_err, m_progressBar).run(line);
+        case Command::Totals:
+            return TotalsCommand(m_out, m_err, *m_in).run(line);
         case Command::Scan:
 #ifdef KVINDO_WITH_SCANNER
             return ScanCommand(m_out, m_err, m_progressBar).run(line);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <ostream>
 #include <span>
 #include <string>
@@ -23,6 +24,9 @@ public:
     // whatever err is.
     void setProgressBar(bool shown) noexcept { m_progressBar = shown; }
 
+    // Where "--files-from -" reads its list: the standard input unless set.
+    void setInput(std::istream& in) noexcept { m_in = &in; }
+
     // Runs the command given by the arguments after the program name and
     // returns the exit status: 0 when all went well, 1 when a file or the
     // scan failed or the output could not be written, 2 for a command line
@@ -37,6 +41,7 @@ private:
 
     std::ostream& m_out;
     std::ostream& m_err;
+    std::istream* m_in;
     bool m_progressBar = false;
 };
 

@@ -67,10 +67,24 @@ bool takeJobsOption(CommandLine& line, std::span<const std::string> args, std::s
     return false;
 }
 
+// Takes args[i] when it is --files-from or -0, which analyze and batch share.
+bool takeFileListOption(CommandLine& line, std::span<const std::string> args, std::size_t& i)
+{
+    if (args[i] == "-0" || args[i] == "--null") {
+        line.nulSeparated = true;
+        return true;
+    }
+    if (const auto value = optionValue(args, i, "--files-from", "a file listing the paths (- for standard input)")) {
+        setOnce(line.filesFrom, "--files-from", std::filesystem::path(*value));
+        return true;
+    }
+    return false;
+}
+
 // Takes args[i] when it is an option of analyze.
 bool takeAnalyzeOption(CommandLine& line, std::span<const std::string> args, std::size_t& i)
 {
-    if (takeJobsOption(line, args, i))
+    if (takeJobsOption(line, args, i) || takeFileListOption(line, args, i))
         return true;
     if (args[i] == "--display") {
         line.display = true;
@@ -95,7 +109,7 @@ bool takeBatchOption(CommandLine& line, std::span<const std::string> args, std::
         line.allImages = true;
         return true;
     }
-    if (takeJobsOption(line, args, i))
+    if (takeJobsOption(line, args, i) || takeFileListOption(line, args, i))
         return true;
     for (const auto& [name, target] : {std::pair{"--report", &line.report}, std::pair{"--totals", &line.totals}}) {
         if (const auto value = optionValue(args, i, name, "a file to write")) {
@@ -166,6 +180,8 @@ bool takeCommandOption(CommandLine& line, std::span<const std::string> args, std
         return takeBatchOption(line, args, i);
     case Command::Scan:
         return takeScanOption(line, args, i);
+    case Command::Totals:
+        return false; // --json only
     default:
         return takeAnalyzeOption(line, args, i);
     }
@@ -199,6 +215,8 @@ CommandLine parseCommandLine(std::span<const std::string> args)
         line.command = Command::Batch;
     else if (command == "scan")
         line.command = Command::Scan;
+    else if (command == "totals")
+        line.command = Command::Totals;
     else
         throw UsageError("unknown command \"" + command + "\"");
 
@@ -224,6 +242,21 @@ CommandLine parseCommandLine(std::span<const std::string> args)
 
     if (line.command == Command::Scan) {
         checkScanLine(line, operands);
+        return line;
+    }
+    if (line.command == Command::Totals) {
+        if (operands.empty())
+            throw UsageError("no kvindo batch --json output given to add up");
+        line.totalsInputs.assign(operands.begin(), operands.end());
+        return line;
+    }
+    if (line.nulSeparated && !line.filesFrom)
+        throw UsageError("-0 goes with --files-from");
+    if (line.filesFrom) {
+        if (!operands.empty())
+            throw UsageError(std::string("--files-from takes the place of the ")
+                             + (line.command == Command::Analyze ? "image files" : "folder") + "; \"" + operands.front()
+                             + "\" is one too many");
         return line;
     }
     if (line.command == Command::Analyze) {

@@ -12,7 +12,7 @@
 
 namespace kvindo::cli {
 
-enum class Command { Analyze, Batch, Scan, Help, Version };
+enum class Command { Analyze, Batch, Totals, Scan, Help, Version };
 
 // What the user asked for on the command line.
 struct CommandLine {
@@ -25,10 +25,15 @@ struct CommandLine {
     // analyze
     bool display = false;                          // --display, or implied by --marked
     std::optional<std::filesystem::path> marked;   // --marked OUT
-    std::vector<std::filesystem::path> images;
+    std::vector<std::filesystem::path> images;     // also, for batch, the files a --files-from list names
 
     // analyze and batch
     int jobs = 0;                                  // --jobs N; 0: one per core
+    std::optional<std::filesystem::path> filesFrom; // --files-from FILE ("-": standard input), for the IMAGEs or FOLDER
+    bool nulSeparated = false;                     // -0, --null: the list's paths end in NUL bytes
+
+    // totals
+    std::vector<std::filesystem::path> totalsInputs; // the outputs of kvindo batch --json to add up
 
     // batch
     std::filesystem::path folder;
@@ -61,6 +66,8 @@ public:
 // Parses the arguments after the program name:
 //   analyze [--json] [--faithful] [--display] [--marked OUT] [--jobs N] [--] IMAGE...
 //   batch [--json] [--faithful] [--rename] [--all-images] [--jobs N] [--report FILE] [--totals FILE] [--] FOLDER
+//   (analyze and batch: --files-from FILE [-0] in place of the IMAGEs or the FOLDER)
+//   totals [--json] FILE...
 //   scan [--device NAME] [--resolution DPI] [--mode gray|color]
 //        [--option NAME=VALUE]... [--save FILE] [--json] [--faithful]
 //   scan --list [--json]

@@ -5,9 +5,10 @@ namespace kvindo::cli {
 std::string helpText()
 {
     return R"(Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] [--jobs N]
-                      IMAGE...
+                      IMAGE... | --files-from LIST [-0]
        kvindo batch [--rename] [--jobs N] [--json] [--faithful] [--all-images]
-                    [--report FILE] [--totals FILE] FOLDER
+                    [--report FILE] [--totals FILE] FOLDER | --files-from LIST [-0]
+       kvindo totals [--json] OUTPUT...
        kvindo scan [--device NAME] [--resolution DPI] [--mode gray|color]
                    [--option NAME=VALUE]... [--save FILE] [--json] [--faithful]
        kvindo scan --list [--json]
@@ -62,6 +63,15 @@ analyze reads the IMAGEs given:
   --jobs N      analyse N images at once (1 to 256; default one per core);
                 the output keeps the order of the IMAGEs
 
+analyze and batch read the files listed in LIST in place of the IMAGEs or
+the FOLDER's files:
+  --files-from LIST  the paths, one a line ("-": the standard input); a
+                listed file that is missing or unreadable is reported and
+                the run goes on. batch scores each file by its own name and
+                renames it in its own folder
+  -0, --null    the paths in LIST end in NUL bytes instead (find -print0),
+                for names that hold line breaks
+
 batch reads every .bmp file of FOLDER (any letter case, not in subfolders)
 in name order and scores the readings against the values coded in the file
 names (Note-dpi-s-o-vvvv-SSnnnnnnn.bmp). It prints one line per file: the
@@ -102,6 +112,14 @@ is refused before the run. A file that fails is named on the error output
 and stays in the lines and the totals.
 On a terminal, the error output shows a progress bar.
 
+totals adds up the totals of several outputs of kvindo batch --json (runs
+over parts of one list of files, made on this machine or others; "-" reads
+the standard input) and prints them as batch prints its totals, with --json
+as the {"totals":{...}} line. The runs must be of one kind: all refined or
+all --faithful, all scoring or all renaming. An output without a totals
+line (a run that did not finish) or with a malformed one is refused, and
+nothing is printed.
+
 scan takes one image from a scanner (through SANE) and prints what analyze
 prints for a file, the device's name standing for the file name.
   --list        list the scanners found, one per line: name, vendor,
@@ -132,8 +150,9 @@ When the estimated resolution lies outside 150 to 300 dpi, a warning line
 says that the reading may be wrong.
 
 Exit status: 0 when every file (or the scan) was analysed (and renamed) and
-all output written, 1 when a file or the scan failed, a folder could not be
-listed or an output could not be written, 2 when the command line is wrong.
+all output written, 1 when a file or the scan failed, a folder or a list
+could not be read, totals could not be added up or an output could not be
+written, 2 when the command line is wrong.
 )";
 }
 

@@ -31,7 +31,7 @@ TEST(CliApp, HelpAndVersionGoToStandardOutput)
         const Outcome help = runKvindo(args);
         EXPECT_EQ(help.status, 0);
         EXPECT_TRUE(help.out.starts_with("Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] [--jobs N]\n"
-                                             "                      IMAGE...\n"));
+                                             "                      IMAGE... | --files-from LIST [-0]\n"));
         EXPECT_EQ(help.err, "");
     }
 }

@@ -12,17 +12,34 @@
 
 namespace kvindo::test {
 
-Outcome runKvindo(const std::vector<std::string>& args, bool progressBar)
+namespace {
+
+Outcome runApp(const std::vector<std::string>& args, bool progressBar, std::istream* in)
 {
     std::ostringstream out;
     std::ostringstream err;
     cli::CliApp app(out, err);
     app.setProgressBar(progressBar);
+    if (in != nullptr)
+        app.setInput(*in);
     Outcome run;
     run.status = app.run(args);
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+} // namespace
+
+Outcome runKvindo(const std::vector<std::string>& args, bool progressBar)
+{
+    return runApp(args, progressBar, nullptr);
+}
+
+Outcome runKvindoWithInput(const std::vector<std::string>& args, const std::string& input)
+{
+    std::istringstream in(input);
+    return runApp(args, false, &in);
 }
 
 std::vector<QJsonObject> jsonLines(const std::string& text)

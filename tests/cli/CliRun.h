@@ -19,6 +19,9 @@ struct Outcome {
 
 [[nodiscard]] Outcome runKvindo(const std::vector<std::string>& args, bool progressBar = false);
 
+// A run that reads `input` as its standard input.
+[[nodiscard]] Outcome runKvindoWithInput(const std::vector<std::string>& args, const std::string& input);
+
 // The output as one JSON object per line; a line that is not one fails the
 // test.
 [[nodiscard]] std::vector<QJsonObject> jsonLines(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,6 +161,14 @@ TEST(ParseCommandLine, RejectsWhatCannotRunWithAReason)
         {{"scan", "--save", "kept"}, "the scan is kept as a .bmp or .png file"},
         {{"scan", "--list", "--device", "pnm:0"}, "--list takes no other option than --json"},
         {{"scan", "--save", "k.png", "--list"}, "--list takes no other option"},
+        {{"analyze", "--files-from", "list", "a.bmp"}, "--files-from takes the place of the image files"},
+        {{"batch", "--files-from=list", "scans"}, "--files-from takes the place of the folder"},
+        {{"batch", "-0", "scans"}, "-0 goes with --files-from"},
+        {{"analyze", "--files-from"}, "--files-from needs a file"},
+        {{"batch", "--files-from", "a", "--files-from", "b"}, "--files-from given more than once"},
+        {{"scan", "--files-from", "list"}, "unknown option \"--files-from\""},
+        {{"totals"}, "no kvindo batch --json output given"},
+        {{"totals", "--jobs", "2", "a.json"}, "unknown option \"--jobs\""},
     };
     for (const auto& [args, reason] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -170,6 +179,28 @@ TEST(ParseCommandLine, RejectsWhatCannotRunWithAReason)
             EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(ParseCommandLine, TakesAListOfFilesAndTheTotalsToAddUp)
+{
+    const std::vector<std::string> fromStandardInput = {"batch", "--json", "-0", "--files-from", "-"};
+    const CommandLine batch = parseCommandLine(fromStandardInput);
+    EXPECT_EQ(batch.command, Command::Batch);
+    EXPECT_EQ(batch.filesFrom, std::filesystem::path("-"));
+    EXPECT_TRUE(batch.nulSeparated);
+    EXPECT_TRUE(batch.folder.empty());
+
+    const std::vector<std::string> fromFile = {"analyze", "--files-from=list.txt", "--jobs", "2"};
+    const CommandLine analyze = parseCommandLine(fromFile);
+    EXPECT_EQ(analyze.filesFrom, std::filesystem::path("list.txt"));
+    EXPECT_FALSE(analyze.nulSeparated);
+    EXPECT_TRUE(analyze.images.empty());
+
+    const std::vector<std::string> totalsArgs = {"totals", "a.json", "--json", "-"};
+    const CommandLine totals = parseCommandLine(totalsArgs);
+    EXPECT_EQ(totals.command, Command::Totals);
+    EXPECT_TRUE(totals.json);
+    EXPECT_EQ(totals.totalsInputs, (std::vector<std::filesystem::path>{"a.json", "-"}));
 }
 
 TEST(ParseCommandLine, JobsMustBeAWholeNumberInRange)

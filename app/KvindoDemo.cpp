@@ -38,10 +38,32 @@ void showTarget(TMoneyForm& form, const QString& target)
     }
 }
 
+// Prints the help or the version when that is all the arguments ask for;
+// false otherwise (and for an error, which the application reports once it
+// has taken its own options).
+bool answeredWithoutDisplay(const DemoArguments& arguments)
+{
+    if (!arguments.error.isEmpty())
+        return false;
+    if (arguments.help)
+        std::fputs(qPrintable(demoHelpText()), stdout);
+    else if (arguments.version)
+        std::printf("kvindo-demo %s\n", VersionText);
+    return arguments.help || arguments.version;
+}
+
 } // namespace
 
 int runKvindoDemo(int argc, char** argv)
 {
+    // --help and --version answer before the application object is made,
+    // which needs a display.
+    QStringList raw;
+    for (int k = 1; k < argc; ++k)
+        raw.append(QString::fromLocal8Bit(argv[k]));
+    if (answeredWithoutDisplay(parseDemoArguments(raw)))
+        return 0;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvindo-demo"));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionText));
@@ -56,14 +78,8 @@ int runKvindoDemo(int argc, char** argv)
                      qPrintable(arguments.error));
         return 2;
     }
-    if (arguments.help) {
-        std::fputs(qPrintable(demoHelpText()), stdout);
+    if (answeredWithoutDisplay(arguments))
         return 0;
-    }
-    if (arguments.version) {
-        std::printf("kvindo-demo %s\n", VersionText);
-        return 0;
-    }
 
     TForm2 splash;
     centreOnScreen(&splash);

@@ -4,15 +4,14 @@ namespace kvindo::cli {
 
 std::string helpText()
 {
-    return R"(Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] [--jobs N]
-                      IMAGE... | --files-from LIST [-0]
-       kvindo batch [--rename] [--jobs N] [--json] [--faithful] [--all-images]
-                    [--report FILE] [--totals FILE] FOLDER | --files-from LIST [-0]
-       kvindo totals [--json] OUTPUT...
-       kvindo scan [--device NAME] [--resolution DPI] [--mode gray|color]
-                   [--option NAME=VALUE]... [--save FILE] [--json] [--faithful]
-       kvindo scan --list [--json]
-       kvindo --help | --version
+    return R"(Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] [--jobs N] IMAGE...
+  or:  kvindo analyze [OPTION]... --files-from LIST [-0]
+  or:  kvindo batch [--rename] [--jobs N] [--json] [--faithful] [--all-images] [--report FILE] [--totals FILE] FOLDER
+  or:  kvindo batch [OPTION]... --files-from LIST [-0]
+  or:  kvindo totals [--json] OUTPUT...
+  or:  kvindo scan [--device NAME] [--resolution DPI] [--mode gray|color] [--option NAME=VALUE]... [--save FILE] [--json] [--faithful]
+  or:  kvindo scan --list [--json]
+  or:  kvindo --help | --version
 
 Reads the two serial numbers, the face value, the orientation and the scan
 resolution of a Russian rouble banknote from a flatbed scan: one note,

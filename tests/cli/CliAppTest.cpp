@@ -30,8 +30,9 @@ TEST(CliApp, HelpAndVersionGoToStandardOutput)
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"analyze", "-h"}}) {
         const Outcome help = runKvindo(args);
         EXPECT_EQ(help.status, 0);
-        EXPECT_TRUE(help.out.starts_with("Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] [--jobs N]\n"
-                                             "                      IMAGE... | --files-from LIST [-0]\n"));
+        EXPECT_TRUE(help.out.starts_with(
+            "Usage: kvindo analyze [--json] [--faithful] [--display] [--marked OUT] [--jobs N] IMAGE...\n"
+            "  or:  kvindo analyze [OPTION]... --files-from LIST [-0]\n"));
         EXPECT_EQ(help.err, "");
     }
 }

@@ -70,6 +70,7 @@ TEST_F(ArtworkOutput, PicturesHaveTheirFormatAndSize)
     const Case cases[] = {
         {SplashFile, "jpeg", 628, 466, false},     {GrayBallFile, "png", 100, 25, true},
         {BlueBallFile, "png", 100, 25, true},      {IconFile, "png", 256, 256, true},
+        {"kvindo-demo-16.png", "png", 16, 16, true}, {"kvindo-demo-128.png", "png", 128, 128, true},
         {BackgroundFile, "jpeg", 300, 5, false},
     };
     for (const Case& c : cases) {
@@ -299,8 +300,11 @@ bool sameDrawing(const std::filesystem::path& a, const std::filesystem::path& b,
 TEST_F(ArtworkOutput, CommittedResourcesEqualTheToolsOutput)
 {
     const std::filesystem::path committed = std::filesystem::path(KVINDO_SOURCE_DIR) / "resources" / "app";
-    for (const std::string_view name : ArtworkFiles) {
-        SCOPED_TRACE(std::string(name));
+    std::vector<std::string> names(ArtworkFiles.begin(), ArtworkFiles.end());
+    for (const int size : SmallIconSizes)
+        names.push_back(smallIconFile(size));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
         const bool same = name.ends_with(".png")   ? sameDrawing(committed / name, file(name), 1)
             : name.ends_with(".jpg")                ? sameDrawing(committed / name, file(name), 4)
                                                     : bytesOf(committed / name) == bytesOf(file(name));

@@ -33,6 +33,8 @@ void writeImage(const std::filesystem::path& folder, std::string_view name, cons
 
 } // namespace
 
+std::string smallIconFile(int size) { return "kvindo-demo-" + std::to_string(size) + ".png"; }
+
 void writeArtwork(const std::filesystem::path& folder)
 {
     std::error_code ec;
@@ -44,7 +46,11 @@ void writeArtwork(const std::filesystem::path& folder)
     writeImage(folder, SplashFile, paintSplash(studio), {"jpeg", SplashQuality, false});
     writeImage(folder, GrayBallFile, paintGlassBallStrip(BallTint::Gray), {"png"});
     writeImage(folder, BlueBallFile, paintGlassBallStrip(BallTint::Blue), {"png"});
-    writeImage(folder, IconFile, paintAppIcon(studio), {"png"});
+    const QImage icon = paintAppIcon(studio);
+    writeImage(folder, IconFile, icon, {"png"});
+    for (const int size : SmallIconSizes)
+        writeImage(folder, smallIconFile(size), icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                   {"png"});
     writeImage(folder, BackgroundFile, paintBackgroundStrip(), {"jpeg", BackgroundQuality, true});
     const std::filesystem::path help = folder / HelpFile;
     QByteArray page;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace kvindo::artwork {
@@ -16,8 +17,14 @@ inline constexpr std::string_view HelpFile = "helphtml.htm";
 inline constexpr std::array<std::string_view, 6> ArtworkFiles = {SplashFile,     GrayBallFile, BlueBallFile,
                                                                  IconFile,       BackgroundFile, HelpFile};
 
-// Draws every picture and writes the six files into the folder, creating it
-// when missing. The same build writes the same bytes on every run. Needs a
+// The icon's smaller sizes, for the desktop's icon theme beside the 256
+// pixels of IconFile, each scaled down from that one.
+inline constexpr std::array<int, 7> SmallIconSizes = {16, 22, 24, 32, 48, 64, 128};
+// The file of the icon at one of SmallIconSizes: "kvindo-demo-32.png".
+[[nodiscard]] std::string smallIconFile(int size);
+
+// Draws every picture and writes the six files and the small icons into the
+// folder, creating it when missing. The same build writes the same bytes on every run. Needs a
 // QGuiApplication in the calling thread. Throws std::runtime_error naming
 // the file and the reason when one cannot be made.
 void writeArtwork(const std::filesystem::path& folder);

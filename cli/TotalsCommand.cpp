@@ -18,50 +18,58 @@ namespace {
 // What a run counts only in one of its kinds.
 enum class Kind { Always, Refined, Scoring, Renaming };
 
-// The counts in the order batch writes them.
-constexpr std::string_view Keys[] = {"files",  "zone1_or_2", "zone1",         "zone2",      "denomination",
-                                     "serial", "notes",      "several_notes", "not_scored", "renamed",
-                                     "already_named", "unread_digit"};
+// A count of the totals line: its key, the kind of run that writes it, and
+// where it goes.
+struct Count {
+    std::string_view key;
+    Kind kind;
+    int BatchCounts::*counted = nullptr;
+    int RenameCounts::*renamed = nullptr;
+};
 
-Kind kindOf(std::string_view key)
+// The counts in the order batch writes them.
+constexpr Count Counts[] = {
+    {"files", Kind::Always, &BatchCounts::files},
+    {"zone1_or_2", Kind::Always, &BatchCounts::zone1Or2},
+    {"zone1", Kind::Always, &BatchCounts::zone1},
+    {"zone2", Kind::Always, &BatchCounts::zone2},
+    {"denomination", Kind::Always, &BatchCounts::denomination},
+    {"serial", Kind::Refined, &BatchCounts::serial},
+    {"notes", Kind::Refined, &BatchCounts::notes},
+    {"several_notes", Kind::Refined, &BatchCounts::severalNotes},
+    {"not_scored", Kind::Scoring, &BatchCounts::notScored},
+    {"renamed", Kind::Renaming, nullptr, &RenameCounts::renamed},
+    {"already_named", Kind::Renaming, nullptr, &RenameCounts::alreadyNamed},
+    {"unread_digit", Kind::Renaming, nullptr, &RenameCounts::unreadDigit},
+};
+
+const Count* countNamed(std::string_view key)
 {
-    if (key == "serial" || key == "notes" || key == "several_notes")
-        return Kind::Refined;
-    if (key == "not_scored")
-        return Kind::Scoring;
-    if (key == "renamed" || key == "already_named" || key == "unread_digit")
-        return Kind::Renaming;
-    return Kind::Always;
+    for (const Count& count : Counts)
+        if (count.key == key)
+            return &count;
+    return nullptr;
 }
 
-// Where a count of the key goes.
-int& countOf(RunTotals& totals, std::string_view key)
+// Whether a run of the kind of `totals` writes the count.
+bool writes(const RunTotals& totals, const Count& count)
 {
-    BatchCounts& c = totals.counts;
-    if (key == "files")
-        return c.files;
-    if (key == "zone1_or_2")
-        return c.zone1Or2;
-    if (key == "zone1")
-        return c.zone1;
-    if (key == "zone2")
-        return c.zone2;
-    if (key == "denomination")
-        return c.denomination;
-    if (key == "serial")
-        return c.serial;
-    if (key == "notes")
-        return c.notes;
-    if (key == "several_notes")
-        return c.severalNotes;
-    if (key == "not_scored")
-        return c.notScored;
-    RenameCounts& r = *totals.renames;
-    if (key == "renamed")
-        return r.renamed;
-    if (key == "already_named")
-        return r.alreadyNamed;
-    return r.unreadDigit;
+    switch (count.kind) {
+    case Kind::Refined:
+        return totals.refined;
+    case Kind::Scoring:
+        return !totals.renames;
+    case Kind::Renaming:
+        return totals.renames.has_value();
+    default:
+        return true;
+    }
+}
+
+// The count in the totals; a renaming count only where the run renamed.
+int& valueOf(RunTotals& totals, const Count& count)
+{
+    return count.counted != nullptr ? totals.counts.*count.counted : *totals.renames.*count.renamed;
 }
 
 // Reads the grammar of one totals line, JSON's whitespace allowed between
@@ -146,7 +154,7 @@ std::optional<RunTotals> parseTotalsLine(std::string_view line)
     if (!p.take('}')) {
         do {
             const std::string_view key = p.key();
-            if (std::find(std::begin(Keys), std::end(Keys), key) == std::end(Keys))
+            if (countNamed(key) == nullptr)
                 throw TotalsError("\"" + std::string(key) + "\" is not a count kvindo batch writes");
             if (std::find(seen.begin(), seen.end(), key) != seen.end())
                 throw TotalsError("\"" + std::string(key) + "\" is given twice");
@@ -164,17 +172,15 @@ std::optional<RunTotals> parseTotalsLine(std::string_view line)
     totals.refined = has("serial") || has("notes") || has("several_notes");
     if (has("renamed") || has("already_named") || has("unread_digit"))
         totals.renames.emplace();
-    for (const std::string_view key : Keys) {
-        const Kind kind = kindOf(key);
-        const bool wanted = kind == Kind::Always || (kind == Kind::Refined && totals.refined)
-            || (kind == Kind::Scoring && !totals.renames) || (kind == Kind::Renaming && totals.renames);
-        if (wanted && !has(key))
-            throw TotalsError("the totals miss \"" + std::string(key) + "\"");
-        if (!wanted && has(key))
-            throw TotalsError("\"" + std::string(key) + "\" does not go with the other counts");
+    for (const Count& count : Counts) {
+        const bool wanted = writes(totals, count);
+        if (wanted && !has(count.key))
+            throw TotalsError("the totals miss \"" + std::string(count.key) + "\"");
+        if (!wanted && has(count.key))
+            throw TotalsError("\"" + std::string(count.key) + "\" does not go with the other counts");
     }
     for (const auto& [key, value] : values)
-        countOf(totals, key) = value;
+        valueOf(totals, *countNamed(key)) = value;
     return totals;
 }
 
@@ -185,15 +191,13 @@ void RunTotals::add(const RunTotals& other)
     if (renames.has_value() != other.renames.has_value())
         throw TotalsError("a renaming run (--rename) does not add up with a scoring one");
     RunTotals that = other;
-    for (const std::string_view key : Keys) {
-        const Kind kind = kindOf(key);
-        if ((kind == Kind::Refined && !refined) || (kind == Kind::Scoring && renames)
-            || (kind == Kind::Renaming && !renames))
+    for (const Count& count : Counts) {
+        if (!writes(*this, count))
             continue;
-        int& sum = countOf(*this, key);
-        const int more = countOf(that, key);
+        int& sum = valueOf(*this, count);
+        const int more = valueOf(that, count);
         if (more > std::numeric_limits<int>::max() - sum)
-            throw TotalsError("the sum of \"" + std::string(key) + "\" is too large");
+            throw TotalsError("the sum of \"" + std::string(count.key) + "\" is too large");
         sum += more;
     }
 }

@@ -31,8 +31,6 @@ std::array<Colour, 256> buildPalette()
     return p;
 }
 
-constexpr int sq(int v) { return v * v; }
-
 } // namespace
 
 const std::array<Colour, 256>& HalftonePalette()

@@ -14,8 +14,6 @@ using namespace halftone;
 
 namespace {
 
-constexpr int sq(int v) { return v * v; }
-
 constexpr std::size_t Rows = std::size_t{1} << 16;
 // Rows are written in slabs of this many.
 constexpr std::size_t SlabRows = 256;

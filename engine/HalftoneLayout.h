@@ -27,4 +27,7 @@ constexpr Colour VgaExtras[VgaCount] = {
 // level is further than 4 from an entry.
 constexpr std::uint32_t fillGray(int k) { return 2u + 8u * static_cast<std::uint32_t>(k); }
 
+// Squared channel distances: the palette's nearness measure.
+constexpr int sq(int v) { return v * v; }
+
 } // namespace kvindo::halftone

@@ -10,8 +10,6 @@ namespace kvindo {
 
 namespace {
 
-// Gray level from which a pixel counts as light.
-constexpr int LightLevel = 70;
 // Divisor of the image width for the column positions.
 constexpr int ColumnDivisor = 101;
 // Keys within this distance of the median belong to the median run.
@@ -33,7 +31,7 @@ public:
     {
         const auto& table = image.colourTable();
         for (std::size_t i = 0; i < m_light.size(); ++i)
-            m_light[i] = GrayLevel(i < table.size() ? table[i] : Black) >= LightLevel;
+            m_light[i] = GrayLevel(i < table.size() ? table[i] : Black) >= NoteLightLevel;
     }
 
     [[nodiscard]] bool light(std::int64_t x, std::int64_t y) const noexcept
@@ -42,7 +40,7 @@ public:
             return true;
         if (m_byteIndexed)
             return m_light[m_image.row(static_cast<int>(y))[x]];
-        return GrayLevel(m_image.pixelInside(static_cast<int>(x), static_cast<int>(y))) >= LightLevel;
+        return GrayLevel(m_image.pixelInside(static_cast<int>(x), static_cast<int>(y))) >= NoteLightLevel;
     }
 
 private:
@@ -75,7 +73,7 @@ public:
             if (p[0] <= SurelyDarkChannel && p[1] <= SurelyDarkChannel && p[2] <= SurelyDarkChannel)
                 return false;
         }
-        return m_view.grayInside(static_cast<int>(x), static_cast<int>(y)) >= LightLevel;
+        return m_view.grayInside(static_cast<int>(x), static_cast<int>(y)) >= NoteLightLevel;
     }
 
 private:

@@ -51,6 +51,10 @@ struct NoteGeometry {
 inline constexpr double NominalNoteLengthMm = 150.0;
 inline constexpr double NominalNoteBreadthMm = 65.0;
 
+// Gray level from which a pixel counts as light: paper against the scanner's
+// dark background.
+inline constexpr int NoteLightLevel = 70;
+
 // Slope given to a side whose points all share one column.
 inline constexpr double VerticalSideSlope = 100000.0;
 

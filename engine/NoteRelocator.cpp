@@ -1,5 +1,6 @@
 #include "engine/NoteRelocator.h"
 
+#include "engine/NoteLocator.h"
 #include "engine/RectangleFit.h"
 #include "engine/ScanBlocks.h"
 
@@ -19,15 +20,11 @@ constexpr double MmPerInch = 25.4;
 // reading's field margins absorb.
 constexpr int ReducedSide = 600;
 
-// Gray levels from here up are light (as the faithful localisation counts
-// them).
-constexpr int LightLevel = 70;
-
 // 1 for the blocks whose mean level is light.
 BlockMask lightBlocks(const GrayBlocks& b)
 {
     BlockMask light(b.means.size());
-    std::transform(b.means.begin(), b.means.end(), light.begin(), [](double mean) { return mean >= LightLevel ? 1 : 0; });
+    std::transform(b.means.begin(), b.means.end(), light.begin(), [](double mean) { return mean >= NoteLightLevel ? 1 : 0; });
     return light;
 }
 

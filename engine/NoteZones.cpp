@@ -14,7 +14,6 @@ namespace kvindo {
 
 namespace {
 
-constexpr double NoteHeightMm = NominalNoteBreadthMm;
 constexpr Real ZonePitchMm = 2.712L;
 constexpr Real ZoneCellWidthMm = 2.373L;
 
@@ -30,7 +29,7 @@ constexpr std::int32_t MaxRegionSide = 4096;
 
 double scaleBound(const GrayView& image)
 {
-    return std::hypot(static_cast<double>(image.width()), static_cast<double>(image.height())) / NoteHeightMm;
+    return std::hypot(static_cast<double>(image.width()), static_cast<double>(image.height())) / NominalNoteBreadthMm;
 }
 
 std::int32_t regionSide(double scale, double bound, double mm)
@@ -47,7 +46,7 @@ Point NotePoint(const NoteGeometry& g, double x, double y)
     const Real lineIntercept = static_cast<Real>(g.LeftIntercept)
         - static_cast<Real>(g.SideSlope) * static_cast<Real>(g.ScaleX) * static_cast<Real>(x)
             / static_cast<Real>(std::cos(std::atan(g.TopSlope)));
-    const double share = y / NoteHeightMm;
+    const double share = y / NominalNoteBreadthMm;
     const Real rowIntercept = static_cast<Real>(g.TopIntercept)
         + static_cast<Real>(std::int64_t{g.BottomIntercept} - g.TopIntercept) * static_cast<Real>(share);
     return IntersectLines(topSlope, rowIntercept, g.SideSlope, lineIntercept);

@@ -8,6 +8,7 @@
 #include <sane/saneopts.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -30,12 +31,6 @@ double distanceToBand(double v)
 double toDouble(SANE_Value_Type type, SANE_Word w)
 {
     return type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : static_cast<double>(w);
-}
-
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
 }
 
 std::optional<double> parseNumber(const std::string& text)
@@ -155,7 +150,7 @@ void ScannerDevice::setOption(const std::string& optionName, const std::string& 
     void* data = &word;
     switch (d->type) {
     case SANE_TYPE_BOOL: {
-        const std::string v = lower(value);
+        const std::string v = asciiLower(value);
         if (v == "true" || v == "yes" || v == "on" || v == "1")
             word = SANE_TRUE;
         else if (v == "false" || v == "no" || v == "off" || v == "0")
@@ -271,6 +266,12 @@ double ScannerDevice::choosePreferredResolution()
     const auto [end, ec] = std::to_chars(text, text + sizeof text, dpi);
     setOption(SANE_NAME_SCAN_RESOLUTION, std::string(text, ec == std::errc() ? end : text));
     return dpi;
+}
+
+std::string asciiLower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
 }
 
 } // namespace kvindo::scanner

@@ -41,4 +41,8 @@ enum class ColourMode { Gray, Color };
 // offered value nearest to 150-300 dpi (the highest one inside that band).
 [[nodiscard]] double preferredResolution(const ResolutionChoice& choice);
 
+// The text with its ASCII letters in lower case: SANE's option values are
+// compared without regard to case.
+[[nodiscard]] std::string asciiLower(std::string s);
+
 } // namespace kvindo::scanner

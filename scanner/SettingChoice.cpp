@@ -15,12 +15,6 @@ namespace kvindo::scanner {
 
 namespace {
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 bool containsAny(const std::string& text, std::initializer_list<std::string_view> words)
 {
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return text.find(w) != std::string::npos; });
@@ -72,14 +66,14 @@ bool offers(const ResolutionChoice& choice, double dpi)
 
 std::optional<std::string> findMode(const std::vector<std::string>& modes, ColourMode wanted)
 {
-    const std::string standard = lower(wanted == ColourMode::Gray ? SANE_VALUE_SCAN_MODE_GRAY : SANE_VALUE_SCAN_MODE_COLOR);
+    const std::string standard = asciiLower(wanted == ColourMode::Gray ? SANE_VALUE_SCAN_MODE_GRAY : SANE_VALUE_SCAN_MODE_COLOR);
     for (const std::string& mode : modes)
-        if (lower(mode) == standard)
+        if (asciiLower(mode) == standard)
             return mode;
     // Backends that name modes their own way still say what they are;
     // colour line art and halftone are one bit per pixel, not a scan to read.
     for (const std::string& mode : modes) {
-        const std::string name = lower(mode);
+        const std::string name = asciiLower(mode);
         const bool fits = wanted == ColourMode::Gray ? containsAny(name, {"gray", "grey"})
                                                      : containsAny(name, {"color", "colour"});
         if (fits && !containsAny(name, {"lineart", "line art", "halftone"}))

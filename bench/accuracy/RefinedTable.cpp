@@ -84,11 +84,11 @@ void printByWear(std::ostream& out, const std::vector<NoteOutcome>& outcomes, co
 }
 
 // Bands of 50 dpi over the supported 150 to 300; the rest below and above.
-int dpiBand(int dpi) { return dpi < 150 ? 0 : dpi < 200 ? 1 : dpi < 250 ? 2 : dpi <= 300 ? 3 : 4; }
+int wideDpiBand(int dpi) { return dpi < 150 ? 0 : dpi < 200 ? 1 : dpi < 250 ? 2 : dpi <= 300 ? 3 : 4; }
 const char* const DpiBandLabels[] = {"below 150 dpi", "150–199 dpi", "200–249 dpi", "250–300 dpi", "above 300 dpi"};
 
 // Bands of 10 degrees of |tilt| up to the supported 30; the rest beyond.
-int tiltBand(double tilt)
+int wideTiltBand(double tilt)
 {
     const double a = std::abs(tilt);
     return a < 10 ? 0 : a < 20 ? 1 : a <= 30 ? 2 : 3;
@@ -223,10 +223,10 @@ void printRefinedRates(std::ostream& out, const std::vector<NoteOutcome>& outcom
         out, "face", outcomes, columns, [](const NoteOutcome& o) { return o.row.font; },
         [](const std::string& face) { return face; });
     printGrouped<int>(
-        out, "dpi", outcomes, columns, [](const NoteOutcome& o) { return dpiBand(o.row.dpi); },
+        out, "dpi", outcomes, columns, [](const NoteOutcome& o) { return wideDpiBand(o.row.dpi); },
         [](const int& band) { return std::string(DpiBandLabels[band]); });
     printGrouped<int>(
-        out, "tilt", outcomes, columns, [](const NoteOutcome& o) { return tiltBand(o.row.tilt); },
+        out, "tilt", outcomes, columns, [](const NoteOutcome& o) { return wideTiltBand(o.row.tilt); },
         [](const int& band) { return std::string(TiltBandLabels[band]); });
     printGrouped<int>(
         out, "face value", outcomes, columns, [](const NoteOutcome& o) { return o.row.denomination; },

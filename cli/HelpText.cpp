@@ -24,7 +24,9 @@ order: top to bottom, then left to right.
 Besides the faithful readings of both zones, the serial number is read the
 refined way, which reads more notes right and marks a digit it is not sure
 of "*" rather than guess: the serial (the number both zones agree on), its
-confidence (0 to 1) and each zone's refined reading. Where the OCR data is
+confidence (0 to 1), the series (the two Cyrillic letters before the
+digits, an unsure one "*") with its confidence, and each zone's refined
+reading. Where the OCR data is
 installed it is consulted on the unsure digits. Where the faithful stages
 cannot place the note (a whole page scanned, say), the refined reading
 finds it itself and says why the faithful reading gave up.
@@ -37,8 +39,9 @@ analyze reads the IMAGEs given:
                 and with --display or --marked also note_size, elapsed,
                 elapsed_ms and tilt, and warning when the resolution lies
                 outside 150 to 300 dpi; then the refined reading's serial,
-                serial_confidence, zone1_refined and zone2_refined (null
-                where no number was read) and faithful_error where the
+                serial_confidence, series, series_confidence,
+                zone1_refined and zone2_refined (null where no number was
+                read) and faithful_error where the
                 faithful stages gave up; an image that failed gives file
                 and error. With the refined reading the keys note (from 1)
                 and notes (how many the scan holds) follow file, and a scan

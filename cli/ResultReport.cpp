@@ -45,6 +45,10 @@ void writePlainRefined(std::ostream& out, const RefinedReading& refined)
     if (!refined.serial.empty())
         out << " (confidence " << confidenceText(refined.serialConfidence) << ")";
     out << '\n';
+    out << "  series:       " << plain(refined.series);
+    if (!refined.series.empty())
+        out << " (confidence " << confidenceText(refined.seriesConfidence) << ")";
+    out << '\n';
     out << "  zone 1 refined: " << plain(refined.zone1.number) << '\n';
     out << "  zone 2 refined: " << plain(refined.zone2.number) << '\n';
     if (!refined.faithfulError.empty())
@@ -55,6 +59,8 @@ void writeJsonRefined(std::ostream& out, const RefinedReading& refined)
 {
     out << ",\"serial\":" << jsonNumber(refined.serial) << ",\"serial_confidence\":"
         << (refined.serial.empty() ? std::string("0") : confidenceText(refined.serialConfidence))
+        << ",\"series\":" << jsonNumber(refined.series) << ",\"series_confidence\":"
+        << (refined.series.empty() ? std::string("0") : confidenceText(refined.seriesConfidence))
         << ",\"zone1_refined\":" << jsonNumber(refined.zone1.number)
         << ",\"zone2_refined\":" << jsonNumber(refined.zone2.number);
     if (!refined.faithfulError.empty())

@@ -13,16 +13,21 @@ extern const std::uint8_t EtalonGray[];
 extern const std::size_t EtalonGraySize;
 } // namespace detail
 
+Image grayImageFromBytes(std::span<const std::uint8_t> bytes, int width, int height)
+{
+    if (bytes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        throw std::logic_error("A built-in sheet has the wrong size");
+    Image sheet = Image::gray(width, height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(sheet.row(y), bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    static_cast<std::size_t>(width));
+    return sheet;
+}
+
 Image BuiltinEtalonSheet()
 {
-    constexpr int w = ReferenceGlyphs::SheetWidth;
-    constexpr int h = ReferenceGlyphs::SheetHeight;
-    if (detail::EtalonGraySize != static_cast<std::size_t>(w) * h)
-        throw std::logic_error("The built-in glyph sheet has the wrong size");
-    Image sheet = Image::gray(w, h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(sheet.row(y), detail::EtalonGray + static_cast<std::size_t>(y) * w, w);
-    return sheet;
+    return grayImageFromBytes({detail::EtalonGray, detail::EtalonGraySize}, ReferenceGlyphs::SheetWidth,
+                              ReferenceGlyphs::SheetHeight);
 }
 
 void LoadReferenceGlyphs()

@@ -3,7 +3,14 @@
 #include "engine/Image.h"
 #include "engine/ReferenceGlyphs.h"
 
+#include <cstdint>
+#include <span>
+
 namespace kvindo {
+
+// A gray image of the given size from raw gray bytes, row by row (a sheet
+// compiled into the engine); std::logic_error when the sizes differ.
+[[nodiscard]] Image grayImageFromBytes(std::span<const std::uint8_t> bytes, int width, int height);
 
 // The reference glyph sheet that the engine carries: 314 x 40 gray pixels
 // with the ten framed digits.

@@ -59,11 +59,32 @@ bool findBand(const Image& ink, int& top, int& bottom)
     return bestLength > 0;
 }
 
-struct Run {
+struct ColumnRun {
     int left = 0;
     int right = 0; // exclusive
     int ink = 0;
 };
+
+// The height of the ink in a cell, from its first row with ink to its last.
+int inkHeightIn(const Image& ink, const CellBox& c)
+{
+    int inkTop = c.bottom, inkBottom = c.top;
+    for (int y = c.top; y < c.bottom; ++y)
+        for (int x = c.left; x < c.right; ++x)
+            if (isInk(ink, x, y)) {
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y + 1);
+            }
+    return inkBottom - inkTop;
+}
+
+// Whether a cell's ink stands as tall as a printed figure: about 1.3
+// pitches.
+bool figureHeight(const Image& ink, const CellBox& c, double pitch)
+{
+    const int height = inkHeightIn(ink, c);
+    return height >= 0.8 * pitch && height <= 2.0 * pitch;
+}
 
 // Whether seven cells look like a printed number: their ink of a digit's
 // height (the figures stand about 1.3 pitches tall) and their centres
@@ -75,15 +96,7 @@ bool regularRow(const Image& ink, const std::array<CellBox, 7>& cells, double pi
     std::array<double, 7> centres{};
     for (int k = 0; k < 7; ++k) {
         const CellBox& c = cells[k];
-        int inkTop = c.bottom, inkBottom = c.top;
-        for (int y = c.top; y < c.bottom; ++y)
-            for (int x = c.left; x < c.right; ++x)
-                if (isInk(ink, x, y)) {
-                    inkTop = std::min(inkTop, y);
-                    inkBottom = std::max(inkBottom, y + 1);
-                }
-        const int height = inkBottom - inkTop;
-        if (height < 0.8 * pitch || height > 2.0 * pitch)
+        if (!figureHeight(ink, c, pitch))
             return false;
         centres[k] = (c.left + c.right) / 2.0;
         sumK += k;
@@ -117,13 +130,13 @@ DigitCells findDigitCells(const Image& ink, double pitch)
         for (int x = 0; x < ink.width(); ++x)
             columnInk[x] += isInk(ink, x, y) ? 1 : 0;
 
-    std::vector<Run> runs;
+    std::vector<ColumnRun> runs;
     for (int x = 0; x < ink.width();) {
         if (columnInk[x] == 0) {
             ++x;
             continue;
         }
-        Run run{x, x, 0};
+        ColumnRun run{x, x, 0};
         while (x < ink.width() && columnInk[x] > 0)
             run.ink += columnInk[x++];
         run.right = x;
@@ -139,8 +152,8 @@ DigitCells findDigitCells(const Image& ink, double pitch)
     // Pieces of one character closer than a third of the pitch join up; a run
     // wider than one and a half pitches is characters that touch, split
     // evenly.
-    std::vector<Run> characters;
-    for (const Run& run : runs) {
+    std::vector<ColumnRun> characters;
+    for (const ColumnRun& run : runs) {
         if (!characters.empty() && run.left - characters.back().right < pitch / 3
             && run.right - characters.back().left < pitch * 0.95) {
             characters.back().right = run.right;
@@ -149,8 +162,8 @@ DigitCells findDigitCells(const Image& ink, double pitch)
             characters.push_back(run);
         }
     }
-    std::vector<Run> split;
-    for (const Run& c : characters) {
+    std::vector<ColumnRun> split;
+    for (const ColumnRun& c : characters) {
         const int width = c.right - c.left;
         const int parts = width > pitch * 1.5 ? static_cast<int>(std::lround(width / pitch)) : 1;
         for (int k = 0; k < parts; ++k)
@@ -185,7 +198,7 @@ DigitCells findDigitCells(const Image& ink, double pitch)
         if (inkOf(first) >= inkOf(firstDigit))
             firstDigit = first;
     for (int k = 0; k < 7; ++k) {
-        const Run& c = split[firstDigit + static_cast<std::size_t>(k)];
+        const ColumnRun& c = split[firstDigit + static_cast<std::size_t>(k)];
         result.cells[k] = CellBox{c.left, top, c.right, bottom};
     }
     if (!regularRow(ink, result.cells, pitch)) {
@@ -193,6 +206,16 @@ DigitCells findDigitCells(const Image& ink, double pitch)
         return result;
     }
     result.found = true;
+    if (firstDigit >= 2) {
+        const ColumnRun& first = split[firstDigit - 2];
+        const ColumnRun& second = split[firstDigit - 1];
+        const CellBox a{first.left, top, first.right, bottom};
+        const CellBox b{second.left, top, second.right, bottom};
+        result.lettersFound = second.left - first.right < pitch && result.cells[0].left - second.right <= 2 * pitch
+            && figureHeight(ink, a, pitch) && figureHeight(ink, b, pitch);
+        if (result.lettersFound)
+            result.letters = {a, b};
+    }
     return result;
 }
 

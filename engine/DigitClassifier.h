@@ -2,6 +2,7 @@
 
 #include "engine/GlyphShape.h"
 #include "engine/Image.h"
+#include "engine/ShapeReferences.h"
 
 #include <array>
 #include <vector>
@@ -44,11 +45,7 @@ public:
     [[nodiscard]] std::size_t referenceCount() const noexcept { return m_references.size(); }
 
 private:
-    struct Reference {
-        int digit = 0;
-        GlyphShape shape;
-    };
-    std::vector<Reference> m_references;
+    ShapeReferences m_references;
 };
 
 } // namespace kvindo

@@ -5,94 +5,31 @@
 
 namespace kvindo {
 
-namespace {
-
-// The spread of similarities that makes odds of e : 1: two digits whose
-// shapes correlate 0.01 apart are about e to 1.
-constexpr double SimilarityScale = 0.01;
-
-DigitOdds normalised(DigitOdds odds) noexcept
-{
-    double sum = 0;
-    for (const double p : odds)
-        sum += p;
-    if (!(sum > 0))
-        return evenOdds();
-    for (double& p : odds)
-        p /= sum;
-    return odds;
-}
-
-} // namespace
-
 int bestDigitOf(const DigitOdds& odds) noexcept
 {
-    return static_cast<int>(std::max_element(odds.begin(), odds.end()) - odds.begin());
+    return bestOf<10>(odds);
 }
 
 DigitOdds evenOdds() noexcept
 {
-    DigitOdds odds;
-    odds.fill(0.1);
-    return odds;
+    return evenOddsOf<10>();
 }
 
 DigitOdds withoutDigit(const DigitOdds& odds, int digit) noexcept
 {
     DigitOdds rest = odds;
     rest[static_cast<std::size_t>(digit)] = 0;
-    return normalised(rest);
+    return normalisedOdds<10>(rest);
 }
 
 DigitOdds oddsOfScores(const DigitScores& scores) noexcept
 {
-    const double top = scores.similarity[static_cast<std::size_t>(scores.best())];
-    DigitOdds odds{};
-    for (std::size_t d = 0; d < odds.size(); ++d)
-        odds[d] = std::exp((scores.similarity[d] - top) / SimilarityScale);
-    return normalised(odds);
+    return oddsOfSimilarities<10>(scores.similarity);
 }
 
 DigitOdds combineCorrelated(const DigitOdds& a, const DigitOdds& b) noexcept
 {
-    // Each reading weighs by how much it says: 1 less its entropy over the
-    // entropy of even odds, so an unreadable digit (even odds) leaves the
-    // other reading as it is.
-    const auto weight = [](const DigitOdds& odds) {
-        double entropy = 0;
-        for (const double p : odds)
-            if (p > 0)
-                entropy -= p * std::log(p);
-        return std::max(0.0, 1 - entropy / std::log(10.0));
-    };
-    const double wa = weight(a);
-    const double wb = weight(b);
-    if (wa + wb <= 0)
-        return evenOdds();
-    constexpr double Floor = 1e-300; // log of a zero odds
-    DigitOdds logs{};
-    double top = -1e300;
-    for (std::size_t d = 0; d < logs.size(); ++d) {
-        logs[d] = (wa * std::log(std::max(a[d], Floor)) + wb * std::log(std::max(b[d], Floor))) / (wa + wb);
-        top = std::max(top, logs[d]);
-    }
-    DigitOdds odds{};
-    for (std::size_t d = 0; d < odds.size(); ++d)
-        odds[d] = std::exp(logs[d] - top);
-    odds = normalised(odds);
-    // Neither agreement nor disagreement makes the leading digit surer than
-    // the surer reading of it: two readings that each rule out the other's
-    // digit leave it at the odds its own reading gave.
-    const int best = bestDigitOf(odds);
-    const auto at = static_cast<std::size_t>(best);
-    const double cap = std::max(a[at], b[at]);
-    if (odds[at] > cap && odds[at] < 1) {
-        const double rest = (1 - cap) / (1 - odds[at]);
-        for (double& p : odds)
-            p *= rest;
-        odds[at] = cap;
-    }
-    return odds;
+    return combineCorrelatedOdds<10>(a, b);
 }
 
 bool closesInto(int open, int closed) noexcept

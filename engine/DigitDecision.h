@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DigitClassifier.h"
+#include "engine/Odds.h"
 
 #include <array>
 #include <vector>
@@ -8,7 +9,7 @@
 namespace kvindo {
 
 // A distribution over the ten digits: how likely each is, summing to 1.
-using DigitOdds = std::array<double, 10>;
+using DigitOdds = Odds<10>;
 
 // Every digit equally likely: no evidence.
 [[nodiscard]] DigitOdds evenOdds() noexcept;

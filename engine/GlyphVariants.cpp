@@ -16,12 +16,17 @@ constexpr double Zoom = 2.0;
 } // namespace
 
 GlyphVariantDrawer::GlyphVariantDrawer(const Image& sheet, int digit)
+    : GlyphVariantDrawer(sheet, StandardGlyphBoxes[static_cast<std::size_t>(digit)], ReferenceGlyphs::GlyphTop,
+                         ReferenceGlyphs::GlyphBottom)
 {
-    const GlyphBox& box = StandardGlyphBoxes[static_cast<std::size_t>(digit)];
+}
+
+GlyphVariantDrawer::GlyphVariantDrawer(const Image& sheet, const GlyphBox& box, int top, int bottom)
+{
     m_width = box.Right - box.Left;
-    m_height = ReferenceGlyphs::GlyphBottom - ReferenceGlyphs::GlyphTop;
+    m_height = bottom - top;
     m_level.reserve(static_cast<std::size_t>(std::max(m_width, 0)) * static_cast<std::size_t>(std::max(m_height, 0)));
-    for (int y = ReferenceGlyphs::GlyphTop; y < ReferenceGlyphs::GlyphBottom; ++y)
+    for (int y = top; y < bottom; ++y)
         for (int x = box.Left; x < box.Right; ++x)
             m_level.push_back(static_cast<double>(greenOf(sheet.pixel(x, y))));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/GlyphShape.h"
 #include "engine/Image.h"
+#include "engine/ReferenceGlyphs.h"
 
 #include <vector>
 
@@ -27,6 +28,9 @@ struct GlyphVariant {
 class GlyphVariantDrawer {
 public:
     GlyphVariantDrawer(const Image& sheet, int digit);
+    // Any box of a sheet, rows top (inclusive) to bottom (exclusive): a
+    // letter of the letter sheet, say.
+    GlyphVariantDrawer(const Image& sheet, const GlyphBox& box, int top, int bottom);
 
     // The digit at twice its size, widened and slanted: its gray levels.
     struct Levels {

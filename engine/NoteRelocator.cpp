@@ -1,5 +1,6 @@
 #include "engine/NoteRelocator.h"
 
+#include "engine/MaskNotes.h"
 #include "engine/NoteLocator.h"
 #include "engine/RectangleFit.h"
 #include "engine/ScanBlocks.h"
@@ -13,12 +14,10 @@ namespace kvindo {
 
 namespace {
 
-constexpr double MmPerInch = 25.4;
-
 // The scan reduced so that its longer side has at most this many pixels:
 // enough to place the note's corners within a millimetre or so, which the
 // reading's field margins absorb.
-constexpr int ReducedSide = 600;
+constexpr int RelocationSide = 600;
 
 // 1 for the blocks whose mean level is light.
 BlockMask lightBlocks(const GrayBlocks& b)
@@ -67,7 +66,7 @@ std::optional<NoteFrame> locateLightRectangle(const Image& source)
 {
     if (source.width() < 8 || source.height() < 8)
         return std::nullopt;
-    const std::vector<Vec2> hull = convexHull(largestRegion(measureGrayBlocks(source, ReducedSide)));
+    const std::vector<Vec2> hull = convexHull(largestRegion(measureGrayBlocks(source, RelocationSide)));
     if (hull.size() < 3)
         return std::nullopt;
     return noteFrameOfRectangle(minimumAreaRectangle(hull), 0.15);

@@ -20,7 +20,7 @@ constexpr int ReachBlocks = 6;
 constexpr int DarkestPaper = 48;
 
 // A grid of block values, row by row.
-struct BlockGrid {
+struct LevelGrid {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> values;
@@ -60,7 +60,7 @@ void spreadLine(std::uint8_t* line, std::ptrdiff_t stride, int count, int reach,
 
 // The largest (or, `largest` false, the smallest) value within `reach`
 // blocks along rows, then along columns.
-BlockGrid spread(BlockGrid grid, int reach, bool largest)
+LevelGrid spread(LevelGrid grid, int reach, bool largest)
 {
     std::vector<std::uint8_t> head, tail;
     for (int y = 0; y < grid.height; ++y)
@@ -75,7 +75,7 @@ BlockGrid spread(BlockGrid grid, int reach, bool largest)
 void levelPaper(Image& field, double pixelsPerMm)
 {
     const int block = std::max(1, static_cast<int>(std::lround(BlockMm * pixelsPerMm)));
-    BlockGrid grid;
+    LevelGrid grid;
     grid.width = (field.width() + block - 1) / block;
     grid.height = (field.height() + block - 1) / block;
     if (grid.width < 2 * ReachBlocks + 1 || grid.height < 2 * ReachBlocks + 1)
@@ -91,7 +91,7 @@ void levelPaper(Image& field, double pixelsPerMm)
     // Closed on the grid extended by the reach on every side with its edge
     // blocks repeated, so that a shadow deepening towards the edge is
     // followed up to it.
-    BlockGrid padded;
+    LevelGrid padded;
     padded.width = grid.width + 2 * ReachBlocks;
     padded.height = grid.height + 2 * ReachBlocks;
     padded.values.resize(static_cast<std::size_t>(padded.width) * padded.height);
@@ -99,8 +99,8 @@ void levelPaper(Image& field, double pixelsPerMm)
         for (int x = 0; x < padded.width; ++x)
             padded.at(x, y) = grid.at(std::clamp(x - ReachBlocks, 0, grid.width - 1),
                                       std::clamp(y - ReachBlocks, 0, grid.height - 1));
-    const BlockGrid closed = spread(spread(padded, ReachBlocks, true), ReachBlocks, false);
-    BlockGrid paper = grid;
+    const LevelGrid closed = spread(spread(padded, ReachBlocks, true), ReachBlocks, false);
+    LevelGrid paper = grid;
     for (int y = 0; y < grid.height; ++y)
         for (int x = 0; x < grid.width; ++x)
             paper.at(x, y) = closed.at(x + ReachBlocks, y + ReachBlocks);

@@ -3,6 +3,7 @@
 #include "engine/AnalyzeNote.h"
 #include "engine/DigitClassifier.h"
 #include "engine/EngineError.h"
+#include "engine/LetterClassifier.h"
 #include "engine/NoteZones.h"
 
 #include <functional>
@@ -10,7 +11,11 @@
 
 namespace kvindo {
 
-void PrepareRefinedReading() { (void)DigitClassifier::builtin(); }
+void PrepareRefinedReading()
+{
+    (void)DigitClassifier::builtin();
+    (void)LetterClassifier::builtin();
+}
 
 void analyzeWithRefinement(Image& Source, bool DisplayMode, StatisticsList* Statistics, AnalisysResult& Analysis,
                            const std::function<void(const NoteGeometry&, const AnalisysResult*)>& refine,

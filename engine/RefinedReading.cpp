@@ -99,6 +99,30 @@ void matchInOtherChannels(MatchedZone& zone, const Image& source, const NoteFram
     }
 }
 
+// The series from both zones' letters, letter by letter, and each zone's
+// own.
+void readSeries(RefinedReading& reading, MatchedZone& zone1, MatchedZone& zone2)
+{
+    std::array<LetterDecision, 2> letters{};
+    double least = 1;
+    for (std::size_t k = 0; k < 2; ++k) {
+        letters[k] = decideLetter(zone1.letters[k], zone2.letters[k]);
+        least = std::min(least, letters[k].letter < 0 ? 0.0 : letters[k].confidence);
+    }
+    reading.series = seriesText(letters);
+    reading.seriesConfidence = least;
+    for (MatchedZone* zone : {&zone1, &zone2}) {
+        if (!zone->zone.matcher.found)
+            continue;
+        std::array<LetterDecision, 2> own{};
+        for (std::size_t k = 0; k < 2; ++k) {
+            own[k] = decideLetter(zone->letters[k], {});
+            zone->zone.seriesConfidence[k] = own[k].confidence;
+        }
+        zone->zone.series = seriesText(own);
+    }
+}
+
 } // namespace
 
 NoteRegion sampledNumberField(const NoteRegion& zone)
@@ -209,6 +233,7 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
         least = std::min(least, d.digit == '*' ? 0.0 : d.confidence);
     }
     reading.serialConfidence = least;
+    readSeries(reading, zone1, zone2);
     reading.opinionChanged = reading.opinionConsulted && reading.serial != reading.matcherSerial;
     decideZone(zone1, second1, reading, trusted, 0);
     decideZone(zone2, second2, reading, trusted, 1);

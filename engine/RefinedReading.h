@@ -20,6 +20,8 @@ struct RefinedZone {
     std::array<double, 7> confidence{};  // per digit, 0 to 1
     FieldReading matcher;                // what the engine's matcher made of it
     std::optional<FieldText> opinion;    // what the second reader made of it, when asked
+    std::string series;                  // the two series letters (UTF-8) or '*' each; empty when not read
+    std::array<double, 2> seriesConfidence{}; // per letter, 0 to 1
 };
 
 // The refined reading of a note's serial number.
@@ -28,6 +30,8 @@ struct RefinedReading {
     std::string serial;                  // seven characters, digits or '*'; empty without a front
     double serialConfidence = 0;         // 0 to 1: the least sure digit's confidence
     std::array<double, 7> digitConfidence{};
+    std::string series;                  // the two series letters (UTF-8), '*' for an unsure one; empty without a front
+    double seriesConfidence = 0;         // 0 to 1: the less sure letter's confidence
     std::string matcherSerial;           // the same from the engine's matcher alone
     RefinedZone zone1;
     RefinedZone zone2;

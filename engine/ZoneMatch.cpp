@@ -120,6 +120,7 @@ MatchedZone matchZone(const Image& source, const NoteFrame& frame, const NoteReg
         const DigitRow digits = digitRowOf(work.ink.ink, work.zone.matcher.cells);
         work.strayInk = strayInk(work.ink.ink, work.zone.matcher.cells, digits);
         work.lineNear = linesNear(edgeFree, lineFree, work.zone.matcher.cells, digits, static_cast<int>(pitch / 2));
+        work.letters = readZoneLetters(ink, lineFree, work.zone.matcher.cells);
     }
     for (std::size_t k = 0; k < 7; ++k) {
         work.odds[k] = work.zone.matcher.found ? oddsOfScores(work.zone.matcher.scores[k]) : evenOdds();

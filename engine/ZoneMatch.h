@@ -5,6 +5,7 @@
 #include "engine/NoteZones.h"
 #include "engine/NumberField.h"
 #include "engine/RefinedReading.h"
+#include "engine/SeriesReading.h"
 
 #include <array>
 #include <cstddef>
@@ -26,6 +27,9 @@ struct MatchedZone {
     // The digit's ink joins ink reaching far above or below the row of
     // digits: a stain's rim or a smear fused with the figure.
     std::array<bool, 7> strayInk{};
+    // The two series letters before the digits, as the letter matcher reads
+    // them.
+    std::array<ZoneLetter, 2> letters{};
 };
 
 // Reads the number field of the note's region with the matcher. The digits

@@ -1,14 +1,30 @@
 #include "bench/accuracy/RefinedTally.h"
 
 #include "bench/accuracy/RefinedFailure.h"
+#include "engine/SeriesLetters.h"
+#include "tools/notegen/GlyphFont.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace kvindo::accuracy {
 
-void ReadingCounts::add(const RefinedReading& r, const std::string& truth)
+void ReadingCounts::add(const RefinedReading& r, const std::string& truth, const std::string& truthSeries)
 {
+    series += r.series == truthSeries;
+    wholeSerial += r.series == truthSeries && r.serial == truth;
+    const std::vector<std::string_view> read = utf8Characters(r.series);
+    const std::vector<std::string_view> right = utf8Characters(truthSeries);
+    bool wrong = false;
+    bool starredLetter = false;
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        starredLetter = starredLetter || read[k] == "*";
+        wrong = wrong || (read[k] != "*" && (k >= right.size() || read[k] != right[k]));
+    }
+    seriesSureWrong += wrong || (read.empty() != right.empty());
+    seriesStarred += starredLetter;
     zone1 += r.zone1.number == truth;
     zone2 += r.zone2.number == truth;
     serial += r.serial == truth;
@@ -43,9 +59,10 @@ void RefinedTally::add(const NoteOutcome& o)
     }
     faceValue += last.reading.denomination == o.row.denomination;
     orientation += last.reading.front && (last.reading.upsideDown != 0) == !o.row.upright;
-    matcher.add(o.matcherAlone->reading, o.row.serial);
+    const std::string truthSeries = notegen::encodeUtf8(o.row.series);
+    matcher.add(o.matcherAlone->reading, o.row.serial, truthSeries);
     if (o.withOpinion)
-        refined.add(o.withOpinion->reading, o.row.serial);
+        refined.add(o.withOpinion->reading, o.row.serial, truthSeries);
 }
 
 std::string percent(int count, int of)
@@ -82,6 +99,15 @@ std::vector<Column> readingColumns(bool withOpinion)
         columns.push_back({"opinion asked", [](T t) { return percent(t.refined.consulted, t.fronts); }});
         columns.push_back({"opinion changed", [](T t) { return percent(t.refined.changed, t.fronts); }});
     }
+    columns.push_back({"series (matcher)", [](T t) { return percent(t.matcher.series, t.fronts); }});
+    columns.push_back({"whole serial (matcher)", [](T t) { return percent(t.matcher.wholeSerial, t.fronts); }});
+    if (withOpinion) {
+        columns.push_back({"series (refined)", [](T t) { return percent(t.refined.series, t.fronts); }});
+        columns.push_back({"whole serial (refined)", [](T t) { return percent(t.refined.wholeSerial, t.fronts); }});
+    }
+    const ReadingCounts RefinedTally::*last = withOpinion ? &RefinedTally::refined : &RefinedTally::matcher;
+    columns.push_back({"series sure, wrong", [last](T t) { return percent((t.*last).seriesSureWrong, t.fronts); }});
+    columns.push_back({"series with *", [last](T t) { return percent((t.*last).seriesStarred, t.fronts); }});
     columns.push_back({"backs given a serial", [](T t) {
                            return std::to_string(t.backsWithSerial) + " of " + std::to_string(t.backs);
                        }});

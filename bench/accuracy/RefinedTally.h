@@ -17,8 +17,12 @@ struct ReadingCounts {
     int starred = 0;
     int consulted = 0;
     int changed = 0;
+    int series = 0;             // the series letters right
+    int wholeSerial = 0;        // the series and the digits right
+    int seriesSureWrong = 0;    // a letter given (not '*') and wrong
+    int seriesStarred = 0;      // a letter given as '*'
 
-    void add(const RefinedReading& r, const std::string& truth);
+    void add(const RefinedReading& r, const std::string& truth, const std::string& truthSeries);
 };
 
 // What the refined readings of a group of notes came to: per front its

@@ -195,10 +195,11 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     EXPECT_EQ(json.str(),
               "{\"file\":\"scans/" + front + "\",\"note\":1,\"notes\":1,\"zone1\":\"4725318\",\"zone2\":\"47253*8\","
               "\"denomination\":1000,\"upside_down\":1,\"resolution\":300,\"serial\":\"4725318\",\"serial_confidence\":0.988,"
+              "\"series\":null,\"series_confidence\":0,"
               "\"zone1_refined\":\"4725318\",\"zone2_refined\":\"47253*8\",\"zone1_right\":true,\"zone2_right\":false,"
               "\"denomination_right\":true,\"serial_right\":true,\"scored\":true}\n"
               "{\"file\":\"scans/a.bmp\",\"note\":null,\"notes\":0,\"zone1\":\"4725318\",\"zone2\":\"47253*8\",\"denomination\":1000,"
-              "\"upside_down\":1,\"resolution\":300,\"serial\":null,\"serial_confidence\":0,"
+              "\"upside_down\":1,\"resolution\":300,\"serial\":null,\"serial_confidence\":0,\"series\":null,\"series_confidence\":0,"
               "\"zone1_refined\":null,\"zone2_refined\":null,\"zone1_right\":false,\"zone2_right\":false,"
               "\"denomination_right\":false,\"serial_right\":false,\"scored\":true}\n"
               "{\"file\":\"scans/bad.bmp\",\"error\":\"not an image\",\"zone1_right\":false,\"zone2_right\":false,"

@@ -91,8 +91,8 @@ TEST(CliApp, AFailingFileIsNamedAndTheOthersAreStillAnalysed)
     // The refined reading is made by default; --faithful gives the faithful
     // readings alone.
     EXPECT_EQ(objects[1].keys(), (QStringList{"denomination", "file", "note", "notes", "resolution", "serial",
-                                              "serial_confidence", "upside_down", "zone1", "zone1_refined", "zone2",
-                                              "zone2_refined"}));
+                                              "serial_confidence", "series", "series_confidence", "upside_down",
+                                              "zone1", "zone1_refined", "zone2", "zone2_refined"}));
     EXPECT_EQ(objects[1]["file"].toString().toStdString(), good.string());
     EXPECT_EQ(objects[1]["resolution"].toInt(), 150);
     EXPECT_EQ(objects[2].keys(), (QStringList{"error", "file"}));

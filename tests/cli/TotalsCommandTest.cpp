@@ -37,8 +37,9 @@ TEST(TotalsLine, ReadsWhatBatchWritesOfEveryKindOfRun)
         EXPECT_EQ(read->counts, totals.counts);
         EXPECT_EQ(read->refined, totals.refined);
         ASSERT_EQ(read->renames.has_value(), totals.renames.has_value());
-        if (totals.renames)
+        if (totals.renames) {
             EXPECT_EQ(read->renames->renamed, totals.renames->renamed);
+        }
     }
     // JSON's spaces between the tokens are taken; a file's record is not a
     // totals line.

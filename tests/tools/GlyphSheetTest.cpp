@@ -1,7 +1,11 @@
+#include "engine/BuiltinEtalon.h"
+#include "engine/SeriesLetters.h"
 #include "tools/glyphsheet/GlyphSheet.h"
 #include "tools/glyphsheet/GlyphSheetTool.h"
+#include "tools/glyphsheet/LetterSheet.h"
 #include "tools/notegen/FontCatalogue.h"
 #include "tools/notegen/GlyphFont.h"
+#include "tools/notegen/SerialFont.h"
 
 #include <QImage>
 
@@ -119,6 +123,29 @@ TEST(GlyphSheetTest, DrawsTheLayoutAgainAndAgain)
     EXPECT_NEAR(static_cast<double>(sum) / n, 45.0, 12.0);
 }
 
+// The letter sheet: the generator's series capitals in the engine's order,
+// and the committed raw form is the one the tool draws from the digits'
+// face.
+TEST(GlyphSheetTest, CommittedLetterSheetIsTheOneTheToolDraws)
+{
+    ASSERT_EQ(SeriesCandidates.size(), SeriesLetterCount);
+    for (std::size_t i = 0; i < SeriesLetterCount; ++i)
+        EXPECT_EQ(encodeUtf8(SeriesCandidates.substr(i, 1)), SeriesLetters[i]) << i;
+
+    const Image drawn = renderLetterSheet(SerialFont(defaultDigitFont()));
+    ASSERT_EQ(drawn.width(), lettersheet::Width);
+    ASSERT_EQ(drawn.height(), lettersheet::Height);
+    EXPECT_EQ(BuiltinLetterSheet(), grayImageFromBytes(sheetGrayBytes(drawn), lettersheet::Width, lettersheet::Height));
+    // Every letter inked, none beyond its frame.
+    const std::vector<double> dark = letterDarkShares(drawn);
+    for (std::size_t i = 0; i < SeriesLetterCount; ++i) {
+        EXPECT_GT(dark[i], 20.0) << SeriesLetters[i];
+        EXPECT_LT(dark[i], 60.0) << SeriesLetters[i];
+    }
+    for (int x = 0; x < lettersheet::Width; ++x)
+        EXPECT_EQ(drawn.pixel(x, 0), White) << x;
+}
+
 } // namespace
 } // namespace kvindo::notegen
 
@@ -145,6 +172,9 @@ TEST(GlyphSheetToolTest, WritesBothFormsAndReportsTheShares)
     for (int y = 0; y < sheet::Height; ++y)
         for (int x = 0; x < sheet::Width; ++x)
             ASSERT_EQ(qGray(bmp.pixel(x, y)), static_cast<std::uint8_t>(gray[static_cast<std::size_t>(y * sheet::Width + x)]));
+    EXPECT_EQ(std::filesystem::file_size(dir / "letters.gray"),
+              static_cast<std::uintmax_t>(lettersheet::Width * lettersheet::Height));
+    EXPECT_TRUE(std::filesystem::exists(dir / "letters.bmp"));
     std::filesystem::remove_all(dir);
 
     char bad[] = "--bold";

@@ -21,9 +21,9 @@ namespace kvindo::artwork {
 namespace {
 
 // Scale of the notes in the picture and of their enlarged copies in the lens.
-constexpr double NotePxPerMm = 2.1;
-constexpr double Magnification = 1.6;
-constexpr int RenderDpi = 200;
+constexpr double SplashNotePxPerMm = 2.1;
+constexpr double SplashMagnification = 1.6;
+constexpr int SplashRenderDpi = 200;
 
 // The fan: every note turned about one point below the picture, the top
 // note (drawn last) leftmost.
@@ -51,7 +51,7 @@ QPointF fanCentre(double angle)
     return FanPivot + QPointF(FanRadius * std::sin(a), -FanRadius * std::cos(a));
 }
 
-const QPointF ShadowOffset(5.0, 7.0);
+const QPointF SplashShadowOffset(5.0, 7.0);
 
 void paintBackground(QPainter& p)
 {
@@ -112,7 +112,7 @@ QImage paintSplash(const notegen::NoteStudio& studio)
 {
     std::vector<PlacedCard> notes;
     for (const FannedNote& fanned : Fan)
-        notes.push_back(placeCard(renderNoteCard(studio, fanned.face, RenderDpi), NotePxPerMm, Magnification,
+        notes.push_back(placeCard(renderNoteCard(studio, fanned.face, SplashRenderDpi), SplashNotePxPerMm, SplashMagnification,
                                   fanCentre(fanned.angle), fanned.angle));
     const QImage shadow = softShadow(QSizeF(notes.front().plain.width(), notes.front().plain.height()), 14.0);
 
@@ -120,17 +120,17 @@ QImage paintSplash(const notegen::NoteStudio& studio)
     QPainter p(&splash);
     p.setRenderHint(QPainter::Antialiasing, true);
     paintBackground(p);
-    paintCards(p, notes, shadow, ShadowOffset, 1.0);
+    paintCards(p, notes, shadow, SplashShadowOffset, 1.0);
 
     MagnifyingGlass glass;
     glass.centre = notes.back().zone1;
     glass.radius = 68.0;
-    glass.magnification = Magnification;
+    glass.magnification = SplashMagnification;
     glass.handleAngle = 52.0;
     glass.handleLength = 1.5;
     drawMagnifyingGlass(p, glass, [&](QPainter& lens) {
         paintBackground(lens);
-        paintCards(lens, notes, shadow, ShadowOffset, Magnification);
+        paintCards(lens, notes, shadow, SplashShadowOffset, SplashMagnification);
     });
 
     paintTitle(p);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace kvindo::notegen {
@@ -31,14 +32,7 @@ QPainterPath sheetFigure(const GlyphFont& font, int d, double pressShare)
 // times larger and averaged down, which gives soft edges.
 std::vector<float> digitCoverage(const GlyphFont& font, const GlyphSheetStyle& style)
 {
-    const int k = std::max(1, style.supersampling);
-    QImage big(sheet::Width * k, sheet::Height * k, QImage::Format_Grayscale8);
-    big.fill(0);
-    {
-        QPainter painter(&big);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.scale(k, k);
-
+    return sheetCoverage(sheet::Width, sheet::Height, style.supersampling, [&](QPainter& painter) {
         const QPainterPath zero = sheetFigure(font, 0, style.pressShare);
         const QRectF zeroBox = zero.boundingRect();
         const double zeroScaleY = InteriorHeight / zeroBox.height();
@@ -68,38 +62,49 @@ std::vector<float> digitCoverage(const GlyphFont& font, const GlyphSheetStyle& s
             t.scale(sx, sy);
             painter.fillPath(t.map(figure), Qt::white);
         }
-    }
+    });
+}
 
-    std::vector<float> coverage(static_cast<std::size_t>(sheet::Width * sheet::Height));
+} // namespace
+
+std::vector<float> sheetCoverage(int width, int height, int supersampling,
+                                 const std::function<void(QPainter&)>& draw)
+{
+    const int k = std::max(1, supersampling);
+    QImage big(width * k, height * k, QImage::Format_Grayscale8);
+    big.fill(0);
+    {
+        QPainter painter(&big);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(k, k);
+        draw(painter);
+    }
+    std::vector<float> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const double norm = 1.0 / (255.0 * k * k);
-    for (int y = 0; y < sheet::Height; ++y)
-        for (int x = 0; x < sheet::Width; ++x) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             int sum = 0;
             for (int j = 0; j < k; ++j) {
                 const uchar* line = big.constScanLine(y * k + j) + x * k;
                 for (int i = 0; i < k; ++i)
                     sum += line[i];
             }
-            coverage[static_cast<std::size_t>(y * sheet::Width + x)] = static_cast<float>(sum * norm);
+            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
+                = static_cast<float>(sum * norm);
         }
     return coverage;
 }
 
-bool insideFrame(int x, int y)
+Image inkSheet(const std::vector<float>& coverage, const SheetFrames& frames, const GlyphSheetStyle& style)
 {
-    if (y <= sheet::FrameTop || y >= sheet::FrameBottom)
-        return false;
-    for (const int left : sheet::FrameLeft)
-        if (x > left && x < left + sheet::FrameWidth - 1)
-            return true;
-    return false;
-}
-
-} // namespace
-
-Image renderGlyphSheet(const GlyphFont& font, const GlyphSheetStyle& style)
-{
-    const std::vector<float> coverage = digitCoverage(font, style);
+    const int width = frames.sheetWidth;
+    const int height = frames.sheetHeight;
+    const auto insideFrame = [&](int x, int y) {
+        if (y <= frames.top || y >= frames.bottom)
+            return false;
+        return std::any_of(frames.lefts.begin(), frames.lefts.end(),
+                           [&](int left) { return x > left && x < left + frames.frameWidth - 1; });
+    };
 
     // Ink that is not quite even, as printed ink scans.
     Random random(style.seed);
@@ -108,33 +113,42 @@ Image renderGlyphSheet(const GlyphFont& font, const GlyphSheetStyle& style)
         const double ink = style.inkLevel + style.inkSpread * (2.0 * random.uniform() - 1.0);
         plane[i] = static_cast<float>(255.0 - coverage[i] * (255.0 - ink));
     }
-    blurPlane(plane, sheet::Width, sheet::Height, style.softness);
+    blurPlane(plane, width, height, style.softness);
 
     // Ink stays inside the frames; the paper around them is pure white.
-    Image out(PixelFormat::Rgb24, sheet::Width, sheet::Height);
-    for (int y = 0; y < sheet::Height; ++y) {
+    Image out(PixelFormat::Rgb24, width, height);
+    for (int y = 0; y < height; ++y) {
         std::uint8_t* row = out.row(y);
-        for (int x = 0; x < sheet::Width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const double v = insideFrame(x, y)
-                ? std::clamp(std::round(static_cast<double>(plane[static_cast<std::size_t>(y * sheet::Width + x)])), 0.0, 255.0)
+                ? std::clamp(std::round(static_cast<double>(
+                                 plane[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)])),
+                             0.0, 255.0)
                 : 255.0;
             row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = static_cast<std::uint8_t>(v);
         }
     }
 
     // The frames, drawn last so that soft ink edges never lighten them.
-    for (const int left : sheet::FrameLeft) {
-        const int right = left + sheet::FrameWidth - 1;
+    for (const int left : frames.lefts) {
+        const int right = left + frames.frameWidth - 1;
         for (int x = left; x <= right; ++x) {
-            out.setPixel(x, sheet::FrameTop, Black);
-            out.setPixel(x, sheet::FrameBottom, Black);
+            out.setPixel(x, frames.top, Black);
+            out.setPixel(x, frames.bottom, Black);
         }
-        for (int y = sheet::FrameTop; y <= sheet::FrameBottom; ++y) {
+        for (int y = frames.top; y <= frames.bottom; ++y) {
             out.setPixel(left, y, Black);
             out.setPixel(right, y, Black);
         }
     }
     return out;
+}
+
+Image renderGlyphSheet(const GlyphFont& font, const GlyphSheetStyle& style)
+{
+    const SheetFrames frames{sheet::Width, sheet::Height, sheet::FrameWidth, sheet::FrameTop, sheet::FrameBottom,
+                             std::vector<int>(sheet::FrameLeft.begin(), sheet::FrameLeft.end())};
+    return inkSheet(digitCoverage(font, style), frames, style);
 }
 
 std::array<sheet::Shares, 10> measureShares(const Image& image)

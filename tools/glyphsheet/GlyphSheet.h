@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QPainter;
 
 namespace kvindo::notegen {
 
@@ -66,6 +69,29 @@ struct GlyphSheetStyle {
 
 // Draws the sheet: 24-bit, every pixel gray (R = G = B).
 [[nodiscard]] Image renderGlyphSheet(const GlyphFont& font, const GlyphSheetStyle& style = {});
+
+// How much of every pixel of a width x height sheet the figures that
+// `draw` fills (in white, in sheet pixels) cover, 0 to 1: drawn
+// `supersampling` times larger and averaged down, which gives soft edges.
+[[nodiscard]] std::vector<float> sheetCoverage(int width, int height, int supersampling,
+                                               const std::function<void(QPainter&)>& draw);
+
+// Where a sheet's frames are: one-pixel outlines frameWidth columns wide
+// from each of `lefts`, rows top to bottom.
+struct SheetFrames {
+    int sheetWidth = 0;
+    int sheetHeight = 0;
+    int frameWidth = 0;
+    int top = 0;
+    int bottom = 0;
+    std::vector<int> lefts;
+};
+
+// A sheet inked as the style says where the coverage has figures: ink of
+// slightly uneven gray, soft edges, white paper outside the frames, black
+// frames. 24-bit, every pixel gray.
+[[nodiscard]] Image inkSheet(const std::vector<float>& coverage, const SheetFrames& frames,
+                             const GlyphSheetStyle& style);
 
 // Dark and light shares of each digit box of a sheet, in percent.
 [[nodiscard]] std::array<sheet::Shares, 10> measureShares(const Image& sheet);

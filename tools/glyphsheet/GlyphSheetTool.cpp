@@ -1,10 +1,13 @@
 #include "tools/glyphsheet/GlyphSheetTool.h"
 
+#include "engine/SeriesLetters.h"
 #include "tools/glyphsheet/GlyphSheet.h"
+#include "tools/glyphsheet/LetterSheet.h"
 #include "tools/notegen/BmpWriter.h"
 #include "tools/notegen/FontCatalogue.h"
 #include "tools/notegen/GlyphFont.h"
 #include "tools/notegen/GuiSession.h"
+#include "tools/notegen/SerialFont.h"
 
 #include <cmath>
 #include <exception>
@@ -20,7 +23,9 @@ namespace {
 
 constexpr const char* Usage = "usage: kvindo-glyphsheet [OUTDIR] [--font FILE]\n"
                               "Draws the reference glyph sheet into OUTDIR/etalon.bmp (24-bit) and\n"
-                              "OUTDIR/etalon.gray (raw gray bytes, row by row); OUTDIR defaults to resources.\n";
+                              "OUTDIR/etalon.gray (raw gray bytes, row by row), and the series letters'\n"
+                              "sheet into OUTDIR/letters.bmp and OUTDIR/letters.gray; OUTDIR defaults to\n"
+                              "resources.\n";
 
 } // namespace
 
@@ -67,6 +72,17 @@ int runGlyphSheetTool(int argc, char** argv, std::ostream& out, std::ostream& er
             out << "  " << d << "    " << std::setw(5) << shares[d].dark << "   (" << std::setw(4)
                 << sheet::ExpectedShares[d].dark << ")     " << std::setw(5) << shares[d].light << "   ("
                 << std::setw(4) << sheet::ExpectedShares[d].light << ")\n";
+
+        const SerialFont serialFont(fontFile);
+        const Image letterImage = renderLetterSheet(serialFont);
+        writeBmp(letterImage, outDir / "letters.bmp");
+        writeFileBytes(outDir / "letters.gray", sheetGrayBytes(letterImage));
+        out << "letter sheet " << (outDir / "letters.bmp").string() << ", dark %:";
+        const std::vector<double> letterShares = letterDarkShares(letterImage);
+        for (std::size_t i = 0; i < letterShares.size(); ++i)
+            out << " " << SeriesLetters[i] << " " << letterShares[i];
+        out << "\n";
+
         const double worst = worstShareError(shares);
         out << "largest deviation " << worst << " points (tolerance " << sheet::ShareTolerance << ")\n";
         return worst <= sheet::ShareTolerance ? 0 : 1;

@@ -37,6 +37,12 @@ public:
         return loaded != nullptr ? loaded->readDigits(field) : std::nullopt;
     }
 
+    [[nodiscard]] std::optional<SeriesText> readSeries(const Image& field) const override
+    {
+        const FieldOpinion* loaded = reader();
+        return loaded != nullptr ? loaded->readSeries(field) : std::nullopt;
+    }
+
 private:
     // The reader once loaded; a load that failed leaves none.
     [[nodiscard]] const FieldOpinion* reader() const

@@ -15,6 +15,13 @@ struct FieldText {
     std::vector<double> confidences;
 };
 
+// What a reader made of a number field's series letters: each letter as its
+// index in SeriesLetters, in order, and its confidence in each (0 to 1).
+struct SeriesText {
+    std::vector<int> letters;
+    std::vector<double> confidences;
+};
+
 // A second reader of a serial number's digits, independent of the engine's
 // own matcher, which the refined reading consults where its own reading is
 // unsure. The engine only knows this interface; an implementation lives in
@@ -33,6 +40,12 @@ public:
     // image (GrayRamp table) with black ink on a white ground, only the
     // serial number's digits in it, one line. Empty when it reads nothing.
     [[nodiscard]] virtual std::optional<FieldText> readDigits(const Image& field) const = 0;
+
+    // Reads the series letters of an upright, binarised field holding only
+    // them, as readDigits reads the digits: the capitals of SeriesLetters
+    // alone, any other character left out. Empty when it reads none, or
+    // when this reader cannot read letters.
+    [[nodiscard]] virtual std::optional<SeriesText> readSeries(const Image& field) const = 0;
 };
 
 } // namespace kvindo

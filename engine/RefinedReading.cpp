@@ -100,26 +100,50 @@ void matchInOtherChannels(MatchedZone& zone, const Image& source, const NoteFram
 }
 
 // The series from both zones' letters, letter by letter, and each zone's
-// own.
-void readSeries(RefinedReading& reading, MatchedZone& zone1, MatchedZone& zone2)
+// own; the second reader, when given and available, asked about the letters
+// of both zones where the matcher leaves a letter unsure.
+void readSeries(RefinedReading& reading, MatchedZone& zone1, MatchedZone& zone2, const FieldOpinion* opinion)
 {
-    std::array<LetterDecision, 2> letters{};
-    double least = 1;
-    for (std::size_t k = 0; k < 2; ++k) {
-        letters[k] = decideLetter(zone1.letters[k], zone2.letters[k]);
-        least = std::min(least, letters[k].letter < 0 ? 0.0 : letters[k].confidence);
+    // The second reader's letters for each place, one per zone it read as
+    // two letters; and each zone's own.
+    std::array<std::vector<int>, 2> votes{};
+    std::array<std::array<std::vector<int>, 2>, 2> zoneVotes{};
+    const auto decideAll = [&] {
+        std::array<LetterDecision, 2> letters{};
+        double least = 1;
+        for (std::size_t k = 0; k < 2; ++k) {
+            letters[k] = decideLetter(zone1.letters[k], zone2.letters[k], votes[k]);
+            least = std::min(least, letters[k].letter < 0 ? 0.0 : letters[k].confidence);
+        }
+        reading.series = seriesText(letters);
+        reading.seriesConfidence = least;
+    };
+    decideAll();
+    if (reading.series.find('*') != std::string::npos && opinion != nullptr && opinion->available()) {
+        for (std::size_t z = 0; z < 2; ++z) {
+            const MatchedZone& zone = z == 0 ? zone1 : zone2;
+            if (!zone.zone.matcher.found || !zone.zone.matcher.cells.lettersFound)
+                continue;
+            const std::optional<SeriesText> text = opinion->readSeries(seriesOpinionField(zone));
+            if (!text || text->letters.size() != 2)
+                continue;
+            for (std::size_t k = 0; k < 2; ++k) {
+                votes[k].push_back(text->letters[k]);
+                zoneVotes[z][k].push_back(text->letters[k]);
+            }
+        }
+        decideAll();
     }
-    reading.series = seriesText(letters);
-    reading.seriesConfidence = least;
-    for (MatchedZone* zone : {&zone1, &zone2}) {
-        if (!zone->zone.matcher.found)
+    for (std::size_t z = 0; z < 2; ++z) {
+        MatchedZone& zone = z == 0 ? zone1 : zone2;
+        if (!zone.zone.matcher.found)
             continue;
         std::array<LetterDecision, 2> own{};
         for (std::size_t k = 0; k < 2; ++k) {
-            own[k] = decideLetter(zone->letters[k], {});
-            zone->zone.seriesConfidence[k] = own[k].confidence;
+            own[k] = decideLetter(zone.letters[k], {}, zoneVotes[z][k]);
+            zone.zone.seriesConfidence[k] = own[k].confidence;
         }
-        zone->zone.series = seriesText(own);
+        zone.zone.series = seriesText(own);
     }
 }
 
@@ -233,7 +257,7 @@ RefinedReading readFrontRefined(const Image& source, const FrontPlacement& place
         least = std::min(least, d.digit == '*' ? 0.0 : d.confidence);
     }
     reading.serialConfidence = least;
-    readSeries(reading, zone1, zone2);
+    readSeries(reading, zone1, zone2, opinion);
     reading.opinionChanged = reading.opinionConsulted && reading.serial != reading.matcherSerial;
     decideZone(zone1, second1, reading, trusted, 0);
     decideZone(zone2, second2, reading, trusted, 1);

@@ -54,7 +54,7 @@ std::array<ZoneLetter, 2> readZoneLetters(const Image& ink, const Image& lineFre
     return letters;
 }
 
-LetterDecision decideLetter(const ZoneLetter& a, const ZoneLetter& b) noexcept
+LetterDecision decideLetter(const ZoneLetter& a, const ZoneLetter& b, const std::vector<int>& secondReader)
 {
     LetterOdds odds;
     if (a.read && b.read) {
@@ -68,9 +68,22 @@ LetterDecision decideLetter(const ZoneLetter& a, const ZoneLetter& b) noexcept
     }
     const int best = bestOf<SeriesLetterCount>(odds);
     const double p = odds[static_cast<std::size_t>(best)];
-    if (p < LetterAcceptOdds)
+    const bool matcherSure = p >= LetterAcceptOdds;
+    if (secondReader.empty())
+        return matcherSure ? LetterDecision{best, p} : LetterDecision{};
+    const bool unanimous = std::all_of(secondReader.begin(), secondReader.end(),
+                                       [&](int v) { return v == secondReader.front(); });
+    const int named = secondReader.front();
+    if (unanimous) {
+        if (named == best)
+            return {best, std::max(p, LetterAcceptOdds)};
+        if (named >= 0 && named < static_cast<int>(SeriesLetterCount)
+            && odds[static_cast<std::size_t>(named)] >= PlausibleLetterOdds)
+            return {named, LetterAcceptOdds};
         return {};
-    return {best, p};
+    }
+    const bool oneAgrees = std::find(secondReader.begin(), secondReader.end(), best) != secondReader.end();
+    return matcherSure && oneAgrees ? LetterDecision{best, p} : LetterDecision{};
 }
 
 std::string seriesText(const std::array<LetterDecision, 2>& letters)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace kvindo {
 
@@ -37,12 +38,24 @@ struct LetterDecision {
 // Below these odds a letter is reported as unsure.
 inline constexpr double LetterAcceptOdds = 0.98;
 
-// Decides one letter of the series from the two zones' readings of it: a
-// letter read in one zone only is taken on that zone's odds; two zones each
-// sure of a different letter settle nothing; otherwise their odds combine
-// as the digits' do (agreement adds no certainty) and the leading letter is
-// taken at LetterAcceptOdds.
-[[nodiscard]] LetterDecision decideLetter(const ZoneLetter& a, const ZoneLetter& b) noexcept;
+// A letter the second reader names is taken against the matcher's odds from
+// this on.
+inline constexpr double PlausibleLetterOdds = 0.1;
+
+// Decides one letter of the series from the two zones' readings of it and
+// the letters a second, independent reader gave for it (none, one per zone
+// it read). A letter read in one zone only is taken on that zone's odds;
+// two zones each sure of a different letter settle nothing; otherwise
+// their odds combine as the digits' do (agreement adds no certainty). Then:
+// - no second reader: the leading letter at LetterAcceptOdds, '*' below;
+// - the second reader agrees with the leading letter: that letter, at
+//   least as sure as LetterAcceptOdds;
+// - it names another letter unanimously: that letter where the matcher
+//   finds it plausible too (PlausibleLetterOdds), '*' otherwise;
+// - its readings differ: the leading letter where the matcher is sure of it
+//   and one of them agrees, '*' otherwise.
+[[nodiscard]] LetterDecision decideLetter(const ZoneLetter& a, const ZoneLetter& b,
+                                          const std::vector<int>& secondReader = {});
 
 // The series as text: each decided letter (UTF-8), '*' for an undecided
 // one.

@@ -27,13 +27,17 @@ constexpr double StrokeLossDoubt = 0.1;
 
 } // namespace
 
-Image opinionField(const MatchedZone& zone)
+namespace {
+
+// The field's ink from column `first` to `last` (exclusive) with a little
+// paper around, for the second reader (see opinionField).
+Image opinionCrop(const MatchedZone& zone, int first, int last)
 {
     const InkField& field = zone.ink;
     const DigitCells& cells = zone.zone.matcher.cells;
     const int pad = 8;
-    const int left = std::max(0, cells.cells[0].left - pad);
-    const int right = std::min(field.levels.width(), cells.cells[6].right + pad);
+    const int left = std::max(0, first - pad);
+    const int right = std::min(field.levels.width(), last + pad);
     int top = field.levels.height(), bottom = 0;
     for (const CellBox& c : cells.cells) {
         top = std::min(top, c.top);
@@ -49,6 +53,20 @@ Image opinionField(const MatchedZone& zone)
             ink[x] = level[x] < field.thinThreshold && field.ink.row(top + y)[left + x] == 0 ? 0 : 255;
     }
     return out;
+}
+
+} // namespace
+
+Image opinionField(const MatchedZone& zone)
+{
+    const DigitCells& cells = zone.zone.matcher.cells;
+    return opinionCrop(zone, cells.cells[0].left, cells.cells[6].right);
+}
+
+Image seriesOpinionField(const MatchedZone& zone)
+{
+    const DigitCells& cells = zone.zone.matcher.cells;
+    return opinionCrop(zone, cells.letters[0].left, cells.letters[1].right);
 }
 
 ZoneDigit zoneDigit(const MatchedZone& work, std::size_t k)

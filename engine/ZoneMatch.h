@@ -64,4 +64,8 @@ struct MatchedZone {
 // longer is). Needs a found number.
 [[nodiscard]] Image opinionField(const MatchedZone& zone);
 
+// The series letters alone, as opinionField gives the digits. Needs the
+// letters' cells (lettersFound).
+[[nodiscard]] Image seriesOpinionField(const MatchedZone& zone);
+
 } // namespace kvindo

@@ -2,10 +2,13 @@
 
 #include "ocr/FieldRaster.h"
 
+#include "engine/SeriesLetters.h"
+
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #ifdef _OPENMP
@@ -65,24 +68,44 @@ void TesseractOpinion::RecogniserDeleter::operator()(Recogniser* recogniser) con
     delete recogniser;
 }
 
-TesseractOpinion::TesseractOpinion(std::filesystem::path tessdata, std::string language)
-    : m_tessdata(std::move(tessdata))
-    , m_language(std::move(language))
+namespace {
+
+// The series capitals, the letters' recogniser's whole alphabet.
+std::string seriesWhitelist()
 {
-    RecogniserPtr first = load();
-    m_available = first != nullptr;
-    if (first)
-        m_idle.push_back(std::move(first));
+    std::string letters;
+    for (const std::string_view letter : SeriesLetters)
+        letters += letter;
+    return letters;
+}
+
+} // namespace
+
+TesseractOpinion::TesseractOpinion(std::filesystem::path tessdata, std::string language, std::string seriesLanguage)
+    : m_tessdata(std::move(tessdata))
+    , m_digits(std::move(language), "0123456789")
+    , m_letters(std::move(seriesLanguage), seriesWhitelist())
+{
+    open(m_digits);
+    open(m_letters);
 }
 
 TesseractOpinion::~TesseractOpinion() = default;
 
 bool TesseractOpinion::available() const
 {
-    return m_available;
+    return m_digits.available;
 }
 
-TesseractOpinion::RecogniserPtr TesseractOpinion::load() const
+void TesseractOpinion::open(Pool& pool) const
+{
+    RecogniserPtr first = load(pool);
+    pool.available = first != nullptr;
+    if (first)
+        pool.idle.push_back(std::move(first));
+}
+
+TesseractOpinion::RecogniserPtr TesseractOpinion::load(const Pool& pool) const
 {
     // Made before the lock is taken, so that on a failed load the lock is
     // released before the deleter takes it again.
@@ -99,57 +122,57 @@ TesseractOpinion::RecogniserPtr TesseractOpinion::load() const
                                          "load_number_dawg", "load_unambig_dawg", "load_bigram_dawg"};
     const std::vector<std::string> values(names.size(), "0");
     const std::string folder = m_tessdata.string();
-    if (recogniser->api.Init(folder.empty() ? nullptr : folder.c_str(), m_language.c_str(),
+    if (recogniser->api.Init(folder.empty() ? nullptr : folder.c_str(), pool.language.c_str(),
                              tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false)
         != 0)
         return nullptr;
     recogniser->api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-    recogniser->api.SetVariable("tessedit_char_whitelist", "0123456789");
+    recogniser->api.SetVariable("tessedit_char_whitelist", pool.whitelist.c_str());
     return recogniser;
 }
 
-TesseractOpinion::RecogniserPtr TesseractOpinion::take() const
+TesseractOpinion::RecogniserPtr TesseractOpinion::take(Pool& pool) const
 {
     {
-        const std::lock_guard lock(m_poolMutex);
-        if (!m_idle.empty()) {
-            RecogniserPtr recogniser = std::move(m_idle.back());
-            m_idle.pop_back();
+        const std::lock_guard lock(pool.mutex);
+        if (!pool.idle.empty()) {
+            RecogniserPtr recogniser = std::move(pool.idle.back());
+            pool.idle.pop_back();
             return recogniser;
         }
     }
-    return load();
+    return load(pool);
 }
 
-void TesseractOpinion::giveBack(RecogniserPtr recogniser) const
+void TesseractOpinion::giveBack(Pool& pool, RecogniserPtr recogniser) const
 {
     {
-        const std::lock_guard lock(m_poolMutex);
-        if (m_idle.size() < MaxIdleRecognisers) {
-            m_idle.push_back(std::move(recogniser));
+        const std::lock_guard lock(pool.mutex);
+        if (pool.idle.size() < MaxIdleRecognisers) {
+            pool.idle.push_back(std::move(recogniser));
             return;
         }
     }
     recogniser.reset();
 }
 
-std::optional<FieldText> TesseractOpinion::readDigits(const Image& field) const
+std::vector<TesseractOpinion::Symbol> TesseractOpinion::recognise(Pool& pool, const Image& field) const
 {
-    if (!m_available)
-        return std::nullopt;
+    if (!pool.available)
+        return {};
     const std::optional<FieldRaster> page = prepareFieldRaster(field);
     if (!page)
-        return std::nullopt;
+        return {};
 
     // A recogniser that throws halfway is dropped rather than given back.
-    RecogniserPtr recogniser = take();
+    RecogniserPtr recogniser = take(pool);
     if (!recogniser)
-        return std::nullopt;
+        return {};
     tesseract::TessBaseAPI& api = recogniser->api;
     const SerialOpenMp serial;
     api.SetImage(page->pixels.data(), page->width, page->height, 1, page->width);
     api.SetSourceResolution(SourceDpi);
-    FieldText text;
+    std::vector<Symbol> symbols;
     if (api.Recognize(nullptr) == 0) {
         const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
         if (it) {
@@ -157,19 +180,40 @@ std::optional<FieldText> TesseractOpinion::readDigits(const Image& field) const
                 if (it->Empty(tesseract::RIL_SYMBOL))
                     continue;
                 const std::unique_ptr<char[]> symbol(it->GetUTF8Text(tesseract::RIL_SYMBOL));
-                const double confidence = std::clamp(it->Confidence(tesseract::RIL_SYMBOL) / 100.0, 0.0, 1.0);
-                for (const char* c = symbol.get(); c != nullptr && *c != '\0'; ++c) {
-                    if (*c >= '0' && *c <= '9') {
-                        text.digits.push_back(*c);
-                        text.confidences.push_back(confidence);
-                    }
-                }
+                if (symbol)
+                    symbols.push_back({symbol.get(), std::clamp(it->Confidence(tesseract::RIL_SYMBOL) / 100.0, 0.0, 1.0)});
             } while (it->Next(tesseract::RIL_SYMBOL));
         }
     }
     api.Clear();
-    giveBack(std::move(recogniser));
+    giveBack(pool, std::move(recogniser));
+    return symbols;
+}
+
+std::optional<FieldText> TesseractOpinion::readDigits(const Image& field) const
+{
+    FieldText text;
+    for (const Symbol& symbol : recognise(m_digits, field))
+        for (const char c : symbol.text)
+            if (c >= '0' && c <= '9') {
+                text.digits.push_back(c);
+                text.confidences.push_back(symbol.confidence);
+            }
     if (text.digits.empty())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<SeriesText> TesseractOpinion::readSeries(const Image& field) const
+{
+    SeriesText text;
+    for (const Symbol& symbol : recognise(m_letters, field))
+        for (const std::string_view character : utf8Characters(symbol.text))
+            if (const int letter = seriesLetterIndex(character); letter >= 0) {
+                text.letters.push_back(letter);
+                text.confidences.push_back(symbol.confidence);
+            }
+    if (text.letters.empty())
         return std::nullopt;
     return text;
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvindo::ocr {
@@ -28,7 +29,12 @@ public:
     // Tesseract's own default (TESSDATA_PREFIX or its build-time folder).
     // Loads one recogniser straight away; available() tells whether that
     // worked.
-    explicit TesseractOpinion(std::filesystem::path tessdata = {}, std::string language = "eng");
+    // The series letters are read with a second recogniser of
+    // seriesLanguage, restricted to the capitals of SeriesLetters; where its
+    // data is missing readSeries reads nothing and the digits are read all
+    // the same.
+    explicit TesseractOpinion(std::filesystem::path tessdata = {}, std::string language = "eng",
+                              std::string seriesLanguage = "rus");
     ~TesseractOpinion() override;
 
     TesseractOpinion(const TesseractOpinion&) = delete;
@@ -45,6 +51,16 @@ public:
     // that is present always holds at least one digit.
     [[nodiscard]] std::optional<FieldText> readDigits(const Image& field) const override;
 
+    // The series letters Tesseract reads in a field that holds only them,
+    // prepared as readDigits prepares the digits; characters other than the
+    // series capitals are left out. Empty when the letters' recogniser is
+    // unavailable or reads no such letter.
+    [[nodiscard]] std::optional<SeriesText> readSeries(const Image& field) const override;
+
+    // Whether the letters' recogniser loaded (its language's data is
+    // installed).
+    [[nodiscard]] bool readsSeries() const noexcept { return m_letters.available; }
+
 private:
     struct Recogniser;
     struct RecogniserDeleter {
@@ -52,17 +68,41 @@ private:
     };
     using RecogniserPtr = std::unique_ptr<Recogniser, RecogniserDeleter>;
 
-    // A loaded recogniser, or null when Tesseract cannot be loaded.
-    [[nodiscard]] RecogniserPtr load() const;
+    // Recognisers of one language and set of characters, kept for reuse.
+    struct Pool {
+        Pool(std::string language, std::string whitelist)
+            : language(std::move(language))
+            , whitelist(std::move(whitelist))
+        {
+        }
+        const std::string language;
+        const std::string whitelist;
+        bool available = false;
+        std::mutex mutex;
+        std::vector<RecogniserPtr> idle;
+    };
+
+    // A symbol Tesseract read: its text (UTF-8) and confidence (0 to 1).
+    struct Symbol {
+        std::string text;
+        double confidence = 0;
+    };
+
+    // A loaded recogniser of the pool's kind, or null when Tesseract cannot
+    // be loaded.
+    [[nodiscard]] RecogniserPtr load(const Pool& pool) const;
     // An idle recogniser from the pool, or a newly loaded one.
-    [[nodiscard]] RecogniserPtr take() const;
-    void giveBack(RecogniserPtr recogniser) const;
+    [[nodiscard]] RecogniserPtr take(Pool& pool) const;
+    void giveBack(Pool& pool, RecogniserPtr recogniser) const;
+    // Loads the pool's first recogniser; sets available.
+    void open(Pool& pool) const;
+    // The symbols a recogniser of the pool reads in the field, left to
+    // right; empty when the field holds no ink or it reads nothing.
+    [[nodiscard]] std::vector<Symbol> recognise(Pool& pool, const Image& field) const;
 
     std::filesystem::path m_tessdata;
-    std::string m_language;
-    bool m_available = false;
-    mutable std::mutex m_poolMutex;
-    mutable std::vector<RecogniserPtr> m_idle;
+    mutable Pool m_digits;
+    mutable Pool m_letters;
 };
 
 } // namespace kvindo::ocr

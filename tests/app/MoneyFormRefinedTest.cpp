@@ -45,6 +45,7 @@ public:
     {
         return FieldText{m_digits, std::vector<double>(m_digits.size(), 0.99)};
     }
+    [[nodiscard]] std::optional<SeriesText> readSeries(const Image& /*field*/) const override { return std::nullopt; }
 
 private:
     std::string m_digits;

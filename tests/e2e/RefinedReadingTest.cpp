@@ -81,6 +81,7 @@ public:
             return std::nullopt;
         return FieldText{m_digits, std::vector<double>(m_digits.size(), 0.9)};
     }
+    std::optional<SeriesText> readSeries(const Image& /*field*/) const override { return std::nullopt; }
     mutable std::atomic<int> calls{0};
 
 private:

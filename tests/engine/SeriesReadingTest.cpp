@@ -120,13 +120,17 @@ TEST(SeriesReading, ALetterCutShortOrBlottedIsNoLetter)
     EXPECT_EQ(read(blot, blotCells), "Ж*");
 }
 
-ZoneLetter zoneLetter(const char* letter, double odds)
+// A zone's reading giving `letter` these odds and `rival` (when given)
+// those, the rest shared evenly.
+ZoneLetter zoneLetter(const char* letter, double odds, const char* rival = nullptr, double rivalOdds = 0)
 {
     ZoneLetter z;
     z.read = true;
     const int k = seriesLetterIndex(letter);
+    const int r = rival != nullptr ? seriesLetterIndex(rival) : -1;
+    const double rest = (1 - odds - rivalOdds) / static_cast<double>(SeriesLetterCount - (r >= 0 ? 2 : 1));
     for (std::size_t i = 0; i < SeriesLetterCount; ++i)
-        z.odds[i] = static_cast<int>(i) == k ? odds : (1 - odds) / (SeriesLetterCount - 1);
+        z.odds[i] = static_cast<int>(i) == k ? odds : static_cast<int>(i) == r ? rivalOdds : rest;
     return z;
 }
 
@@ -138,6 +142,7 @@ TEST(SeriesReading, DecisionsOfOneLetter)
         ZoneLetter a;
         ZoneLetter b;
         const char* expected;
+        std::vector<int> second = {};
     } cases[] = {
         {"both zones sure alike", zoneLetter("Э", 0.999), zoneLetter("Э", 0.995), "Э"},
         {"one zone unreadable, the other clear", unread, zoneLetter("Г", 0.999), "Г"},
@@ -146,10 +151,22 @@ TEST(SeriesReading, DecisionsOfOneLetter)
         {"one zone alone and unsure", zoneLetter("Б", 0.9), unread, "*"},
         {"both unsure alike", zoneLetter("Б", 0.9), zoneLetter("Б", 0.9), "*"},
         {"neither read", unread, unread, "*"},
+        // With a second reader's letters, one per zone it read.
+        {"the second reader agrees with an unsure matcher", zoneLetter("Б", 0.6), unread, "Б", {seriesLetterIndex("Б")}},
+        {"it names a letter the matcher finds plausible", zoneLetter("З", 0.7, "Э", 0.25), zoneLetter("З", 0.7, "Э", 0.25), "Э",
+         {seriesLetterIndex("Э"), seriesLetterIndex("Э")}},
+        {"it names a letter the matcher rules out", zoneLetter("З", 0.999), zoneLetter("З", 0.999), "*",
+         {seriesLetterIndex("Ж"), seriesLetterIndex("Ж")}},
+        {"its readings differ, the matcher sure", zoneLetter("Ш", 0.99), unread, "Ш",
+         {seriesLetterIndex("Ш"), seriesLetterIndex("Щ")}},
+        {"its readings differ, the matcher unsure", zoneLetter("Ш", 0.9), unread, "*",
+         {seriesLetterIndex("Ш"), seriesLetterIndex("И")}},
+        {"zones sure apart are not settled by it", zoneLetter("З", 0.999), zoneLetter("Э", 0.999), "*",
+         {seriesLetterIndex("З")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LetterDecision d = decideLetter(c.a, c.b);
+        const LetterDecision d = decideLetter(c.a, c.b, c.second);
         EXPECT_EQ(seriesText({d, d}), std::string(c.expected) + c.expected);
         if (d.letter >= 0) {
             EXPECT_GE(d.confidence, LetterAcceptOdds);

@@ -2,6 +2,7 @@
 
 #include "engine/BuiltinEtalon.h"
 #include "engine/ReferenceGlyphs.h"
+#include "engine/SeriesLetters.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,15 @@ namespace {
 // A number field as the engine hands it over: the reference sheet's digits
 // side by side, gapPx apart, binarised to black on white and enlarged scale
 // times by pixel repetition.
-Image composeField(std::string_view digits, int scale = 1, int gapPx = 4)
+Image composeBoxes(const Image& sheet, const std::vector<GlyphBox>& boxes, int scale, int gapPx)
 {
-    const Image sheet = BuiltinEtalonSheet();
     constexpr int top = ReferenceGlyphs::GlyphTop;
     constexpr int height = ReferenceGlyphs::GlyphBottom - ReferenceGlyphs::GlyphTop;
     // Source column of every field column; -1 for the gaps.
     std::vector<int> columns;
-    for (char d : digits) {
+    for (const GlyphBox& box : boxes) {
         if (!columns.empty())
             columns.insert(columns.end(), static_cast<std::size_t>(gapPx), -1);
-        const GlyphBox box = StandardGlyphBoxes[static_cast<std::size_t>(d - '0')];
         for (int x = box.Left; x < box.Right; ++x)
             columns.push_back(x);
     }
@@ -41,6 +40,24 @@ Image composeField(std::string_view digits, int scale = 1, int gapPx = 4)
         }
     }
     return field;
+}
+
+Image composeField(std::string_view digits, int scale = 1, int gapPx = 4)
+{
+    std::vector<GlyphBox> boxes;
+    for (const char d : digits)
+        boxes.push_back(StandardGlyphBoxes[static_cast<std::size_t>(d - '0')]);
+    return composeBoxes(BuiltinEtalonSheet(), boxes, scale, gapPx);
+}
+
+// The series letters (UTF-8) from the letter sheet, as composeField
+// composes digits.
+Image composeSeries(std::string_view series, int scale = 1, int gapPx = 4)
+{
+    std::vector<GlyphBox> boxes;
+    for (const std::string_view letter : utf8Characters(series))
+        boxes.push_back(lettersheet::box(static_cast<std::size_t>(seriesLetterIndex(letter))));
+    return composeBoxes(BuiltinLetterSheet(), boxes, scale, gapPx);
 }
 
 // The field resized by nearest neighbour to the given height, keeping its
@@ -88,6 +105,24 @@ TEST(TesseractOpinion, ReadsComposedNumbersAtSheetSizeAndDoubled)
 // Digits below and far above the height Tesseract reads well are scaled
 // into it first. Unscaled, Tesseract reads an extra digit in the tall ones
 // (35344903, 54490947, ...).
+TEST(TesseractOpinion, ReadsSeriesLettersOfTheLetterSheet)
+{
+    if (!opinion().readsSeries())
+        GTEST_SKIP() << "Tesseract's Russian data (tesseract-ocr-rus) is not installed";
+    for (const std::string_view series : {"ЭГ", "ЗА", "ЕБ", "НИ", "ШЖ", "ЮЯ", "ФХ", "ОС", "МК"}) {
+        SCOPED_TRACE(series);
+        const std::optional<SeriesText> text = opinion().readSeries(composeSeries(series, 2, 6));
+        ASSERT_TRUE(text.has_value());
+        std::string read;
+        for (const int letter : text->letters)
+            read += SeriesLetters[static_cast<std::size_t>(letter)];
+        EXPECT_EQ(read, series);
+        ASSERT_EQ(text->confidences.size(), text->letters.size());
+    }
+    // Digits are no series letters.
+    EXPECT_FALSE(opinion().readSeries(composeField("3007")).has_value());
+}
+
 TEST(TesseractOpinion, ReadsSmallAndTallFields)
 {
     ASSERT_TRUE(opinion().available());

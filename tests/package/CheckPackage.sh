@@ -28,7 +28,7 @@ if grep -v -e '^/usr/' -e '^/$' "$work/files" | grep -q .; then
 fi
 
 depends="$(dpkg-deb -f "${deb[0]}" Depends)"
-for needed in libqt6widgets6 libtesseract5 libsane1 tesseract-ocr-eng qt6-qpa-plugins fonts-urw-base35; do
+for needed in libqt6widgets6 libtesseract5 libsane1 tesseract-ocr-eng tesseract-ocr-rus qt6-qpa-plugins fonts-urw-base35; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ "$(dpkg-deb -f "${deb[0]}" Package)" == kvindo-demo ]] || fail "the package is not named kvindo-demo"

@@ -112,7 +112,9 @@ BatchFileResult finishFile(const std::filesystem::path& folder, const std::strin
     }
     const bool serialRight =
         !options.rename && read && file.refined && serialMatchesName(fileName, file.refined->serial);
-    file.marks = counts.add(file.flags, serialRight);
+    const bool seriesRight =
+        !options.rename && read && file.refined && seriesMatchesName(fileName, file.refined->series);
+    file.marks = counts.add(file.flags, serialRight, seriesRight);
     if (options.rename && usable) {
         const std::string base = byRefined ? refinedBaseName(file.result, *file.refined) : newBaseName(file.result);
         const RenameOutcome outcome = renameToFreeName(fileFolder, fileName, base);

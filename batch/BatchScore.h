@@ -10,6 +10,7 @@ struct FileMarks {
     bool zone2 = false;
     bool denomination = false;
     bool serial = false;
+    bool series = false;
 };
 
 // The totals of a run.
@@ -20,15 +21,16 @@ struct BatchCounts {
     int zone2 = 0;
     int denomination = 0;
     int serial = 0;         // right refined serials, in runs that read them
+    int series = 0;         // right refined series letters, in runs that read them
     int notScored = 0;      // files not scored: names outside the template, in runs that leave them unscored, and scans of several notes
     int notes = 0;          // notes found on the scans, in runs that look for them
     int severalNotes = 0;   // files whose scans hold several notes
 
     // Counts one file with its ScoreFileName flags (0 in renaming mode and
-    // for a file that could not be read) and whether its refined serial
-    // agrees with its name (false where none was read or scored), and
+    // for a file that could not be read) and whether its refined serial and
+    // series agree with its name (false where none was read or scored), and
     // returns its marks.
-    FileMarks add(int flags, bool serialRight = false) noexcept;
+    FileMarks add(int flags, bool serialRight = false, bool seriesRight = false) noexcept;
 
     // Counts one file that was not scored: its name is outside the template.
     FileMarks addNotScored() noexcept;

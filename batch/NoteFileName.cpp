@@ -143,4 +143,14 @@ bool serialMatchesName(std::string_view name, std::string_view serial)
     return (ScoreFileName(name, shown, shown, 0) & Zone1Right) != 0;
 }
 
+bool seriesMatchesName(std::string_view name, std::string_view series)
+{
+    if (!followsNameTemplate(name))
+        return false;
+    const std::vector<std::size_t> starts = characterStarts(name);
+    if (characters(name, starts, 10, 10) == "0")
+        return series.empty();
+    return !series.empty() && characters(name, starts, 19, 20) == series;
+}
+
 } // namespace kvindo

@@ -40,4 +40,11 @@ inline constexpr int DenominationRight = 4;
 // exactly its number; a name outside the template is never right.
 [[nodiscard]] bool serialMatchesName(std::string_view name, std::string_view serial);
 
+// Whether a refined series (two letters or '*', UTF-8; empty when no front
+// was read) agrees with the file name's SS, its characters 19 and 20: a
+// name showing the side without serial numbers is right without one, a
+// front's name only with exactly its letters; a name outside the template
+// is never right.
+[[nodiscard]] bool seriesMatchesName(std::string_view name, std::string_view series);
+
 } // namespace kvindo

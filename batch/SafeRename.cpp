@@ -66,12 +66,12 @@ std::string renamedExtension(std::string_view oldName)
     return smallExtension(oldName) == "bmp" ? ".bmp" : std::string(oldName.substr(dot));
 }
 
-std::string newBaseName(const AnalisysResult& result)
+std::string newBaseName(const AnalisysResult& result, std::string_view series)
 {
     char head[64];
     std::snprintf(head, sizeof head, "Note-%.3d-1-%d-%.4d-", static_cast<int>(result.Resolution),
                   1 - static_cast<int>(result.UpsideDown), static_cast<int>(result.Denomination));
-    return head + std::string("ХХ") + result.Zone1Number;
+    return head + std::string(series) + result.Zone1Number;
 }
 
 RenameOutcome renameToFreeName(const std::filesystem::path& folder, const std::string& oldName,

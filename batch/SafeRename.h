@@ -12,9 +12,10 @@ namespace kvindo {
 
 // The name a renaming run gives a scan, without ".bmp": "Note-", the
 // resolution with at least three digits, "-1-", 1 - UpsideDown, "-", the
-// face value with at least four digits (-1 gives -0001), "-ХХ" (two Cyrillic
-// capitals in the place of the series letters) and zone 1's reading.
-[[nodiscard]] std::string newBaseName(const AnalisysResult& result);
+// face value with at least four digits (-1 gives -0001), "-", the series
+// (by default "ХХ": two Cyrillic capitals in the place of the series letters
+// where they were not read) and zone 1's reading.
+[[nodiscard]] std::string newBaseName(const AnalisysResult& result, std::string_view series = "ХХ");
 
 // The extension a renamed file gets: ".bmp" for a ".bmp" file in any letter
 // case; a file of another format keeps its own extension (".png", or none).

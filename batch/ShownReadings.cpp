@@ -1,6 +1,11 @@
 #include "batch/ShownReadings.h"
 
 #include "batch/SafeRename.h"
+#include "engine/SeriesLetters.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace kvindo {
 
@@ -36,7 +41,11 @@ std::string refinedBaseName(const AnalisysResult& faithful, const RefinedReading
     AnalisysResult named = refinedView(faithful, refined);
     const bool sure = !refined.serial.empty() && refined.serial.find('*') == std::string::npos;
     named.Zone1Number = sure ? refined.serial : faithful.Zone1Number;
-    return newBaseName(named);
+    // The series read where both its letters are; "ХХ" where one is '*'.
+    const std::vector<std::string_view> letters = utf8Characters(refined.series);
+    const bool seriesRead = letters.size() == 2
+        && std::all_of(letters.begin(), letters.end(), [](std::string_view l) { return seriesLetterIndex(l) >= 0; });
+    return seriesRead ? newBaseName(named, refined.series) : newBaseName(named);
 }
 
 } // namespace kvindo

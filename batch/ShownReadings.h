@@ -21,7 +21,8 @@ namespace kvindo {
 // The name a renaming run with the refined reading on gives a scan, without
 // its extension: newBaseName of the refined view, with the refined serial
 // for the number where it has no '*' and the faithful zone 1 otherwise (so a
-// '*' there still keeps the file's name).
+// '*' there still keeps the file's name), and the series read where both
+// its letters were read ("ХХ" otherwise).
 [[nodiscard]] std::string refinedBaseName(const AnalisysResult& faithful, const RefinedReading& refined);
 
 } // namespace kvindo

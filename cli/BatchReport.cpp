@@ -174,7 +174,7 @@ void PlainBatchLines::writeTotals(std::ostream& out, const BatchCounts& counts,
 {
     std::vector<std::pair<std::string_view, int>> right;
     if (m_refined)
-        right.emplace_back("right serial (refined):", counts.serial);
+        right.insert(right.end(), {{"right serial (refined):", counts.serial}, {"right series (refined):", counts.series}});
     right.insert(right.end(), {{"right in zone 1 and/or 2:", counts.zone1Or2},
                                {"right in zone 1:", counts.zone1},
                                {"right in zone 2:", counts.zone2},
@@ -242,7 +242,7 @@ void writeJsonBatchFile(std::ostream& out, const std::filesystem::path& folder, 
     out << ",\"zone1_right\":" << jsonBool(file.marks.zone1) << ",\"zone2_right\":" << jsonBool(file.marks.zone2)
         << ",\"denomination_right\":" << jsonBool(file.marks.denomination);
     if (file.refined)
-        out << ",\"serial_right\":" << jsonBool(file.marks.serial);
+        out << ",\"serial_right\":" << jsonBool(file.marks.serial) << ",\"series_right\":" << jsonBool(file.marks.series);
     if (!renaming)
         out << ",\"scored\":" << jsonBool(!file.notScored);
     if (severalNotes(file)) {
@@ -266,7 +266,8 @@ void writeJsonBatchTotals(std::ostream& out, const BatchCounts& counts, const st
         << ",\"zone1\":" << jsonInteger(counts.zone1) << ",\"zone2\":" << jsonInteger(counts.zone2)
         << ",\"denomination\":" << jsonInteger(counts.denomination);
     if (refined)
-        out << ",\"serial\":" << jsonInteger(counts.serial) << ",\"notes\":" << jsonInteger(counts.notes)
+        out << ",\"serial\":" << jsonInteger(counts.serial) << ",\"series\":" << jsonInteger(counts.series)
+            << ",\"notes\":" << jsonInteger(counts.notes)
             << ",\"several_notes\":" << jsonInteger(counts.severalNotes);
     if (renames)
         out << ",\"renamed\":" << jsonInteger(renames->renamed) << ",\"already_named\":"

@@ -99,11 +99,12 @@ new names in renaming mode are the faithful ones.
   --jobs N      analyse N files at once (1 to 256; default one per core)
   --json        print one JSON object per line and file, with the keys of
                 analyze --json and zone1_right, zone2_right,
-                denomination_right, serial_right (true or false), scored
+                denomination_right, serial_right, series_right (true or
+                false; the series against the name's two letters), scored
                 (scoring) or rename (renaming), renamed_to when the file
                 was renamed, note_serials for a scan of several notes;
                 then {"totals":{"files":..,"zone1_or_2":..,"zone1":..,
-                "zone2":..,"denomination":..,"serial":..,"notes":..,
+                "zone2":..,"denomination":..,"serial":..,"series":..,"notes":..,
                 "several_notes":..,"not_scored":..}}
   --report FILE write the report page (every file's readings and marks,
                 then the totals) as HTML in windows-1251, its background

@@ -35,6 +35,7 @@ constexpr Count Counts[] = {
     {"zone2", Kind::Always, &BatchCounts::zone2},
     {"denomination", Kind::Always, &BatchCounts::denomination},
     {"serial", Kind::Refined, &BatchCounts::serial},
+    {"series", Kind::Refined, &BatchCounts::series},
     {"notes", Kind::Refined, &BatchCounts::notes},
     {"several_notes", Kind::Refined, &BatchCounts::severalNotes},
     {"not_scored", Kind::Scoring, &BatchCounts::notScored},

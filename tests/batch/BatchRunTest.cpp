@@ -532,8 +532,9 @@ TEST_F(BatchRunTest, ByTheRefinedReadingZonesAreScoredAndFilesNamedByWhatItRead)
         EXPECT_EQ(summary.files[k].flags, files[k].flags);
         EXPECT_TRUE(summary.files[k].error.empty());
     }
+    // The readings here read no series: only the back's name agrees.
     EXPECT_EQ(summary.counts, (BatchCounts{.files = 4, .zone1Or2 = 3, .zone1 = 3, .zone2 = 3, .denomination = 4,
-                                           .serial = 3, .notes = 3}));
+                                           .serial = 3, .series = 1, .notes = 3}));
 
     const BatchOptions renaming{.rename = true, .jobs = 2, .byRefinedReading = true};
     const BatchSummary renamed = runBatch(refineText, m_folder, names, renaming, loadText);

@@ -1,4 +1,5 @@
 #include "batch/SafeRename.h"
+#include "batch/ShownReadings.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,30 @@ TEST(NewBaseName, CodesResolutionSideFaceValueAndZone1)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
         EXPECT_EQ(newBaseName(c.result), c.base);
+    }
+}
+
+TEST(RefinedBaseName, WritesTheSeriesReadWhereBothLettersAre)
+{
+    const AnalisysResult faithful{"3007125", "3007125", 500, 0, 300};
+    const struct {
+        const char* series;
+        const char* base;
+    } cases[] = {
+        {"ЭГ", "Note-300-1-1-0500-ЭГ3007125"},
+        {"Э*", "Note-300-1-1-0500-ХХ3007125"},
+        {"**", "Note-300-1-1-0500-ХХ3007125"},
+        {"", "Note-300-1-1-0500-ХХ3007125"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.series);
+        RefinedReading refined;
+        refined.front = true;
+        refined.serial = "3007125";
+        refined.series = c.series;
+        refined.denomination = 500;
+        refined.resolution = 300;
+        EXPECT_EQ(refinedBaseName(faithful, refined), c.base);
     }
 }
 

@@ -124,6 +124,30 @@ TEST(SerialMatchesName, ScoresTheSerialAsAZoneIsScored)
     }
 }
 
+TEST(SeriesMatchesName, TheNamesTwoLettersOrNoneOnABack)
+{
+    const struct {
+        const char* what;
+        std::string name;
+        std::string series;
+        bool right;
+    } cases[] = {
+        {"front, the name's letters", "Note-300-1-1-0100-ЭГ3007125.bmp", "ЭГ", true},
+        {"front, letters swapped", "Note-300-1-1-0100-ЭГ3007125.bmp", "ГЭ", false},
+        {"front, an unsure letter", "Note-300-1-1-0100-ЭГ3007125.bmp", "Э*", false},
+        {"front, no series", "Note-300-1-1-0100-ЭГ3007125.bmp", "", false},
+        {"back, no series", "Note-300-0-1-0100-ЭГ3007125.bmp", "", true},
+        {"back, the coded letters read", "Note-300-0-1-0100-ЭГ3007125.bmp", "ЭГ", false},
+        {"a renamed scan's placeholder", "Note-300-1-1-0100-ХХ3007125.bmp", "ХХ", true},
+        {"another name", "scan0001.bmp", "ЭГ", false},
+        {"another name, no series", "scan0001.bmp", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.name);
+        EXPECT_EQ(seriesMatchesName(c.name, c.series), c.right);
+    }
+}
+
 TEST(FollowsNameTemplate, TellsNamesWhoseCodedValuesMeanSomething)
 {
     const struct {

@@ -133,8 +133,8 @@ TEST(BatchReport, KeptNamesAndUnscoredFilesSaySo)
                             "  right face value:         0\n");
 }
 
-// A file read the refined way: its serial ("none" without one) and whether
-// it agrees, in the plain line, the JSON record and the totals.
+// A file read the refined way: its serial ("none" without one), its series
+// and whether they agree, in the plain line, the JSON record and the totals.
 TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
 {
     const std::string front = "Note-300-1-1-1000-АБ4725318.bmp";
@@ -142,9 +142,11 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     refined.front = true;
     refined.serial = "4725318";
     refined.serialConfidence = 0.9876;
+    refined.series = "АБ";
+    refined.seriesConfidence = 0.9951;
     refined.zone1.number = "4725318";
     refined.zone2.number = "47253*8";
-    BatchFileResult read = readFile(front, {true, false, true, true});
+    BatchFileResult read = readFile(front, {true, false, true, true, true});
     read.refined = refined;
     read.pageNotes = {refined};
     BatchFileResult none = readFile("a.bmp", {});
@@ -165,7 +167,7 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
                                             + "  serial none    no   #######  #######    -1  zone1 no   zone2 no   value no"
                                               "   failed\n");
     // The faithful stages gave up on a scan the refined reading read.
-    BatchFileResult gaveUp = readFile(front, {false, false, false, true});
+    BatchFileResult gaveUp = readFile(front, {false, false, false, true, true});
     gaveUp.result = {"#######", "#######", -1, 0, 0};
     gaveUp.refined = refined;
     gaveUp.refined->faithfulError = "Division by zero";
@@ -180,7 +182,7 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     writeJsonBatchFile(gaveUpJson, "scans", gaveUp, false);
     EXPECT_TRUE(gaveUpJson.str().ends_with(",\"faithful_error\":\"Division by zero\",\"zone1_right\":false,"
                                            "\"zone2_right\":false,\"denomination_right\":false,\"serial_right\":true,"
-                                           "\"scored\":true}\n"))
+                                           "\"series_right\":true,\"scored\":true}\n"))
         << gaveUpJson.str();
 
     read.renamedTo = "Note-300-1-0-1000-ХХ4725318.bmp";
@@ -195,17 +197,18 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
     EXPECT_EQ(json.str(),
               "{\"file\":\"scans/" + front + "\",\"note\":1,\"notes\":1,\"zone1\":\"4725318\",\"zone2\":\"47253*8\","
               "\"denomination\":1000,\"upside_down\":1,\"resolution\":300,\"serial\":\"4725318\",\"serial_confidence\":0.988,"
-              "\"series\":null,\"series_confidence\":0,"
+              "\"series\":\"АБ\",\"series_confidence\":0.995,"
               "\"zone1_refined\":\"4725318\",\"zone2_refined\":\"47253*8\",\"zone1_right\":true,\"zone2_right\":false,"
-              "\"denomination_right\":true,\"serial_right\":true,\"scored\":true}\n"
+              "\"denomination_right\":true,\"serial_right\":true,\"series_right\":true,\"scored\":true}\n"
               "{\"file\":\"scans/a.bmp\",\"note\":null,\"notes\":0,\"zone1\":\"4725318\",\"zone2\":\"47253*8\",\"denomination\":1000,"
               "\"upside_down\":1,\"resolution\":300,\"serial\":null,\"serial_confidence\":0,\"series\":null,\"series_confidence\":0,"
               "\"zone1_refined\":null,\"zone2_refined\":null,\"zone1_right\":false,\"zone2_right\":false,"
-              "\"denomination_right\":false,\"serial_right\":false,\"scored\":true}\n"
+              "\"denomination_right\":false,\"serial_right\":false,\"series_right\":false,\"scored\":true}\n"
               "{\"file\":\"scans/bad.bmp\",\"error\":\"not an image\",\"zone1_right\":false,\"zone2_right\":false,"
-              "\"denomination_right\":false,\"serial_right\":false,\"scored\":true}\n");
+              "\"denomination_right\":false,\"serial_right\":false,\"series_right\":false,\"scored\":true}\n");
 
-    const BatchCounts counts{.files = 3, .zone1Or2 = 1, .zone1 = 1, .zone2 = 0, .denomination = 1, .serial = 1};
+    const BatchCounts counts{.files = 3, .zone1Or2 = 1, .zone1 = 1, .zone2 = 0, .denomination = 1, .serial = 1,
+                             .series = 1};
     std::ostringstream totals;
     lines.writeTotals(totals, counts, std::nullopt);
     writeJsonBatchTotals(totals, counts, std::nullopt, true);
@@ -213,12 +216,13 @@ TEST(BatchReport, TheRefinedSerialJoinsEachRecordAndTheTotals)
                             "  files:                    3\n"
                             "  notes:                    0\n"
                             "  right serial (refined):   1  (33.3 %)\n"
+                            "  right series (refined):   1  (33.3 %)\n"
                             "  right in zone 1 and/or 2: 1  (33.3 %)\n"
                             "  right in zone 1:          1  (33.3 %)\n"
                             "  right in zone 2:          0  (0.0 %)\n"
                             "  right face value:         1  (33.3 %)\n"
                             "{\"totals\":{\"files\":3,\"zone1_or_2\":1,\"zone1\":1,\"zone2\":0,\"denomination\":1,"
-                            "\"serial\":1,\"notes\":0,\"several_notes\":0,\"not_scored\":0}}\n");
+                            "\"serial\":1,\"series\":1,\"notes\":0,\"several_notes\":0,\"not_scored\":0}}\n");
 }
 
 // A scan of several notes: its notes under its line, neither scored nor

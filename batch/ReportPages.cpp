@@ -32,14 +32,24 @@ std::string numberHtml(std::string_view number, bool refined)
     return refined ? refinedNumberHtml(number) : htmlEscaped(number);
 }
 
-// The serial with its confidence in whole per cent, never rounded up to a
-// certainty it does not have: "4725318 (99 %)"; "#######" without one.
+// The whole serial as a page shows it: the series letters, where read,
+// before the digits ("ЭГ 4725318", an unsure letter or digit a red '*');
+// "#######" without a serial.
+std::string wholeSerialHtml(const RefinedReading& refined)
+{
+    const std::string digits = refinedNumberHtml(shownSerial(refined));
+    return refined.series.empty() || refined.serial.empty() ? digits : refinedNumberHtml(refined.series) + " " + digits;
+}
+
+// The whole serial with the digits' confidence in whole per cent, never
+// rounded up to a certainty it does not have: "ЭГ 4725318 (99 %)";
+// "#######" without one.
 std::string serialWithConfidence(const RefinedReading& refined)
 {
     if (refined.serial.empty())
         return std::string(shownSerial(refined));
     const int percent = static_cast<int>(std::clamp(refined.serialConfidence, 0.0, 1.0) * 100.0);
-    return refinedNumberHtml(refined.serial) + " (" + std::to_string(percent) + " %)";
+    return wholeSerialHtml(refined) + " (" + std::to_string(percent) + " %)";
 }
 
 // What the pages say of a note with nothing to read: a back, or one that
@@ -274,7 +284,7 @@ std::string reportRows(const BatchFileResult& file, PageReadings readings)
     rows += reportRow("Зона2", numberHtml(shown.Zone2Number, refinedZones), markText(file.marks.zone2));
     rows += reportRow("Достоинство", std::to_string(shown.Denomination), markText(file.marks.denomination));
     if (refined)
-        rows += reportRow("Номер", refinedNumberHtml(shownSerial(*file.refined)), markText(file.marks.serial));
+        rows += reportRow("Номер", wholeSerialHtml(*file.refined), markText(file.marks.serial));
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/BatchReport.h"
 
 #include "batch/SafeRename.h"
+#include "batch/ShownReadings.h"
 #include "cli/JsonText.h"
 #include "cli/ResultReport.h"
 
@@ -286,7 +287,9 @@ void writeBatchFileErrors(std::ostream& err, const std::filesystem::path& folder
         std::string_view reason = withoutFileName(folder, file.name, file.renameError);
         if (reason.starts_with(RenameFailed))
             reason.remove_prefix(RenameFailed.size());
-        err << "kvindo: " << path << ": cannot rename to " << newBaseName(file.result) << ".bmp: " << reason << '\n';
+        const std::string base = file.byRefinedReading && file.refined ? refinedBaseName(file.result, *file.refined)
+                                                                       : newBaseName(file.result);
+        err << "kvindo: " << path << ": cannot rename to " << base << ".bmp: " << reason << '\n';
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include "engine/NoteLocator.h"
 #include "engine/NumberField.h"
+#include "engine/SeriesLetters.h"
+
+#include <string_view>
+#include <vector>
 
 namespace kvindo {
 
@@ -40,6 +44,16 @@ std::optional<RefinedMarks> refinedMarks(const RefinedReading& reading)
             const bool serialUnsure = k < reading.serial.size() && reading.serial[k] == '*';
             if (zoneUnsure || serialUnsure)
                 marks.unsureDigits.push_back(cellQuad(frame, field, zone.matcher.cells.cells[k]));
+        }
+        if (!zone.matcher.cells.lettersFound)
+            continue;
+        const std::vector<std::string_view> zoneLetters = utf8Characters(zone.series);
+        const std::vector<std::string_view> seriesLetters = utf8Characters(reading.series);
+        for (std::size_t k = 0; k < zone.matcher.cells.letters.size(); ++k) {
+            const bool zoneUnsure = k < zoneLetters.size() && zoneLetters[k] == "*";
+            const bool seriesUnsure = k < seriesLetters.size() && seriesLetters[k] == "*";
+            if (zoneUnsure || seriesUnsure)
+                marks.unsureDigits.push_back(cellQuad(frame, field, zone.matcher.cells.letters[k]));
         }
     }
     return marks;

@@ -17,8 +17,9 @@ using Quad = std::array<Vec2, 4>;
 struct RefinedMarks {
     Quad note{};                  // the note, where the reading placed it
     std::array<Quad, 2> fields{}; // zone 1's and zone 2's number fields, as sampled
-    // The cells of the digits not read for sure: each zone's '*', and both
-    // zones' cells where the serial has a '*'.
+    // The cells of the digits and series letters not read for sure: each
+    // zone's '*', and both zones' cells where the serial or the series has
+    // a '*'.
     std::vector<Quad> unsureDigits;
 };
 

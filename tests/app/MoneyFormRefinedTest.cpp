@@ -13,6 +13,7 @@
 #include "app/widgets/HtmlView.h"
 #include "app/widgets/PictureView.h"
 #include "batch/ReportPages.h"
+#include "engine/SeriesLetters.h"
 #include "engine/AnalyzeNote.h"
 #include "io/ImageFile.h"
 
@@ -36,19 +37,34 @@ using test::writeGeneratedScan;
 
 const QString ProgramPath = QStringLiteral("/opt/kvindo/kvindo-demo");
 
-// A second reader that reads the same digits in every field, surely.
+// A second reader that reads the same digits (and series letters, given)
+// in every field, surely.
 class FixedReader final : public FieldOpinion {
 public:
-    explicit FixedReader(std::string digits) : m_digits(std::move(digits)) {}
+    explicit FixedReader(std::string digits, std::string series = {})
+        : m_digits(std::move(digits)), m_series(std::move(series))
+    {
+    }
     [[nodiscard]] bool available() const override { return true; }
     [[nodiscard]] std::optional<FieldText> readDigits(const Image& /*field*/) const override
     {
         return FieldText{m_digits, std::vector<double>(m_digits.size(), 0.99)};
     }
-    [[nodiscard]] std::optional<SeriesText> readSeries(const Image& /*field*/) const override { return std::nullopt; }
+    [[nodiscard]] std::optional<SeriesText> readSeries(const Image& /*field*/) const override
+    {
+        if (m_series.empty())
+            return std::nullopt;
+        SeriesText text;
+        for (const std::string_view letter : utf8Characters(m_series)) {
+            text.letters.push_back(seriesLetterIndex(letter));
+            text.confidences.push_back(0.99);
+        }
+        return text;
+    }
 
 private:
     std::string m_digits;
+    std::string m_series;
 };
 
 int countOf(const QString& text, const QString& part)
@@ -119,7 +135,7 @@ TEST_F(MoneyFormRefinedTest, OffTheResultPageIsTheFaithfulOneOnItAddsTheSerialAn
     AnalyzeNoteRefined(scan, true, nullptr, result, refined);
     ASSERT_EQ(refined.serial, "5062397");
     EXPECT_EQ(resultsPage().toStdString(), resultPageForFile(ProgramPath.toStdString(), name, result, &refined));
-    EXPECT_TRUE(resultsPage().contains("Номер</td><td><nobr>5062397 (")) << resultsPage().toStdString();
+    EXPECT_TRUE(resultsPage().contains("Номер</td><td><nobr>АБ 5062397 (")) << resultsPage().toStdString();
     // The faithful marks on the picture as before; the refined reading's
     // fields over them, nothing unsure, the note where the faithful stages
     // put it.
@@ -173,11 +189,11 @@ TEST_F(MoneyFormRefinedTest, AnUnsureDigitIsRedOnThePageAndOutlinedOnThePicture)
                 ++stray;
     EXPECT_EQ(stray, 0);
 
-    // A second reader that reads the field settles the digits: nothing red,
-    // nothing outlined in the warning colour.
-    form.setSecondReader([] { return std::make_unique<FixedReader>("5564139"); });
+    // A second reader that reads the field settles the digits and letters:
+    // nothing red, nothing outlined in the warning colour.
+    form.setSecondReader([] { return std::make_unique<FixedReader>("5564139", "АБ"); });
     test::runFileCommand(form);
-    EXPECT_TRUE(resultsPage().contains("Номер</td><td><nobr>5564139 (")) << resultsPage().toStdString();
+    EXPECT_TRUE(resultsPage().contains(QRegularExpression("Номер</td><td><nobr>.+ 5564139 \\("))) << resultsPage().toStdString();
     EXPECT_FALSE(resultsPage().contains("color=red"));
     EXPECT_TRUE(marksIn(form.Image1->marks(), UnsureDigitColour).isEmpty());
     EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
@@ -196,7 +212,7 @@ TEST_F(MoneyFormRefinedTest, AWholeLandscapePageIsFoundAnewAndReadWithoutAnError
     readFile(file, true);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
     const QString page = resultsPage();
-    EXPECT_TRUE(page.contains("Номер</td><td><nobr>5062397 (")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Номер</td><td><nobr>АБ 5062397 (")) << page.toStdString();
     EXPECT_TRUE(page.contains("Достоинство</td><td>500</td>")) << page.toStdString();
     const QImage picture = form.Image1->picture();
     const QString size = QStringLiteral("Изображение: %1x%2x24  |  ").arg(picture.height()).arg(picture.width());

@@ -212,7 +212,7 @@ TEST_F(MoneyFormScannerTest, WithTheRefinedReadingTheScanShowsItsSerialAndFields
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
     EXPECT_TRUE(page().contains("Результат анализа изображения со сканера")) << page().toStdString();
-    EXPECT_TRUE(page().contains("Номер</td><td><nobr>5062397 (")) << page().toStdString();
+    EXPECT_TRUE(page().contains("Номер</td><td><nobr>АБ 5062397 (")) << page().toStdString();
     // The gray scan unmarked, the refined reading's fields drawn over it.
     EXPECT_TRUE(form.picture() == expected);
     EXPECT_EQ(form.Image1->marks().size(), 2);

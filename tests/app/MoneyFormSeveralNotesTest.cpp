@@ -74,9 +74,9 @@ TEST_F(MoneyFormSeveralNotesTest, EachNoteHasItsTableAndItsNumberedOutlineAndThe
     EXPECT_FALSE(page.contains("Купюра 3")) << page.toStdString();
     const QString firstTable = page.mid(first, second - first);
     const QString secondTable = page.mid(second);
-    EXPECT_TRUE(firstTable.contains("Номер</td><td><nobr>5062397 (")) << firstTable.toStdString();
+    EXPECT_TRUE(firstTable.contains("Номер</td><td><nobr>АБ 5062397 (")) << firstTable.toStdString();
     EXPECT_TRUE(firstTable.contains("Достоинство</td><td>500</td>")) << firstTable.toStdString();
-    EXPECT_TRUE(secondTable.contains("Номер</td><td><nobr>7315086 (")) << secondTable.toStdString();
+    EXPECT_TRUE(secondTable.contains("Номер</td><td><nobr>АБ 7315086 (")) << secondTable.toStdString();
     EXPECT_TRUE(secondTable.contains("Достоинство</td><td>1000</td>")) << secondTable.toStdString();
 
     // One outline per note, numbered from the top; each front's two fields.

@@ -145,6 +145,11 @@ TEST(ReportPages, TheRefinedResultPageShowsTheRefinedZonesAndTheSerial)
     // Confidence in whole per cent, never rounded up; no front, no serial.
     const RefinedReading sure = refinedFront("4725318", "4725318", "4725318", 0.9996);
     EXPECT_TRUE(resultPageForScanner("/p", faithful, &sure).ends_with("Номер</td><td><nobr>4725318 (99 %)</nobr></td></tr></table>"));
+    // The series read stands before the digits, an unsure letter in red.
+    RefinedReading withSeries = sure;
+    withSeries.series = "Э*";
+    EXPECT_TRUE(resultPageForScanner("/p", faithful, &withSeries)
+                    .ends_with("Номер</td><td><nobr>Э" + red + " 4725318 (99 %)</nobr></td></tr></table>"));
     const RefinedReading none;
     const std::string back = resultPageForScanner("/p", {"#######", "#######", -1, 0, 300}, &none);
     EXPECT_TRUE(back.ends_with("<td>-1</td></tr><tr align=center><td bgcolor=FFE4A0>&nbsp;Номер</td><td><nobr>#######"
@@ -177,6 +182,11 @@ TEST(BatchPages, RefinedReportsAddTheSerialRowAndItsTotal)
     EXPECT_NE(page.find("<tr><td>Верно номер</td><td>1</td></tr></table></center>"), std::string::npos) << page;
     EXPECT_EQ(batchTotalsPage("/p", counts, PageReadings::Refined),
               batchPageHead("/p") + totalsTable(counts, PageReadings::Refined) + "<hr>");
+    BatchFileResult withSeries = read;
+    withSeries.refined->series = "ЭГ";
+    EXPECT_NE(batchReportPage("/p", {withSeries}, counts, PageReadings::Refined)
+                  .find("<tr><td align=center>Номер</td><td align=center>ЭГ 1234567</td><td>Да</td></tr>"),
+              std::string::npos);
     // A run that scored the faithful zones shows them beside their marks,
     // the serial beside its own.
     read.byRefinedReading = false;

@@ -1,11 +1,6 @@
 #include "batch/ShownReadings.h"
 
 #include "batch/SafeRename.h"
-#include "engine/SeriesLetters.h"
-
-#include <algorithm>
-#include <string_view>
-#include <vector>
 
 namespace kvindo {
 
@@ -42,9 +37,7 @@ std::string refinedBaseName(const AnalisysResult& faithful, const RefinedReading
     const bool sure = !refined.serial.empty() && refined.serial.find('*') == std::string::npos;
     named.Zone1Number = sure ? refined.serial : faithful.Zone1Number;
     // The series read where both its letters are; "ХХ" where one is '*'.
-    const std::vector<std::string_view> letters = utf8Characters(refined.series);
-    const bool seriesRead = letters.size() == 2
-        && std::all_of(letters.begin(), letters.end(), [](std::string_view l) { return seriesLetterIndex(l) >= 0; });
+    const bool seriesRead = !refined.series.empty() && refined.series.find('*') == std::string::npos;
     return seriesRead ? newBaseName(named, refined.series) : newBaseName(named);
 }
 

@@ -9,15 +9,8 @@
 
 namespace kvindo {
 
-// How much a glyph looks like each digit: for digits 0 to 9, the best
-// correlation of its shape with that digit's references (-1 to 1).
-struct DigitScores {
-    std::array<double, 10> similarity{};
-
-    [[nodiscard]] int best() const noexcept;
-    // The best digit's similarity less the runner-up's: how clearly it wins.
-    [[nodiscard]] double margin() const noexcept;
-};
+// How much a glyph looks like each digit, 0 to 9.
+using DigitScores = ShapeScores<10>;
 
 // Recognises single digits by their shape, against references made only
 // from the reference glyph sheet: each of its ten digits drawn in many

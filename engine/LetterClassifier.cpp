@@ -2,8 +2,6 @@
 
 #include "engine/GlyphVariants.h"
 
-#include <algorithm>
-
 namespace kvindo {
 
 namespace {
@@ -13,21 +11,6 @@ namespace {
 constexpr double MostLetterInk = 0.9;
 
 } // namespace
-
-int LetterScores::best() const noexcept
-{
-    return static_cast<int>(std::max_element(similarity.begin(), similarity.end()) - similarity.begin());
-}
-
-double LetterScores::margin() const noexcept
-{
-    const auto top = static_cast<std::size_t>(best());
-    double second = -2;
-    for (std::size_t k = 0; k < similarity.size(); ++k)
-        if (k != top)
-            second = std::max(second, similarity[k]);
-    return similarity[top] - second;
-}
 
 LetterClassifier::LetterClassifier(const Image& sheet)
 {
@@ -45,13 +28,7 @@ const LetterClassifier& LetterClassifier::builtin()
 
 std::vector<LetterScores> LetterClassifier::classify(const std::vector<GlyphShape>& glyphs) const
 {
-    std::vector<double> all(glyphs.size() * SeriesLetterCount);
-    m_references.score(glyphs, MostLetterInk, SeriesLetterCount, all);
-    std::vector<LetterScores> scores(glyphs.size());
-    for (std::size_t g = 0; g < glyphs.size(); ++g)
-        std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(g * SeriesLetterCount), SeriesLetterCount,
-                    scores[g].similarity.begin());
-    return scores;
+    return m_references.scores<SeriesLetterCount>(glyphs, MostLetterInk);
 }
 
 } // namespace kvindo

@@ -10,16 +10,9 @@
 
 namespace kvindo {
 
-// How much a glyph looks like each series letter (in the order of
-// SeriesLetters): the best correlation of its shape with that letter's
-// references, -1 to 1.
-struct LetterScores {
-    std::array<double, SeriesLetterCount> similarity{};
-
-    [[nodiscard]] int best() const noexcept;
-    // The best letter's similarity less the runner-up's.
-    [[nodiscard]] double margin() const noexcept;
-};
+// How much a glyph looks like each series letter, in the order of
+// SeriesLetters.
+using LetterScores = ShapeScores<SeriesLetterCount>;
 
 // Recognises series letters by their shape, as DigitClassifier recognises
 // digits: against references made only from the letter sheet, each letter
